@@ -1,0 +1,7 @@
+#pragma once
+
+namespace rs {
+
+class GoldStandInterface {};
+
+} // namespace rs

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace rs {
+
+class GoldStandLocations {};
+
+} // namespace rs

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace rs {
+
+class RewardsGenerator {};
+
+} // namespace rs

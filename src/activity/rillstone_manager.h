@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/executable.h"
+
+namespace rs {
+
+class RillstoneManager : public Executable {
+  public:
+    void update() override {}
+};
+
+} // namespace rs

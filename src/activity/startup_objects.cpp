@@ -1,0 +1,7 @@
+#include "activity/startup_objects.h"
+
+namespace rs {
+
+void createActivityObjects() {}
+
+} // namespace rs

@@ -1,0 +1,50 @@
+#include "core/named_timer.h"
+
+#include "core/host_clock.h"
+#include "core/platform.h"
+#include "core/process.h"
+#include "host/invoke.h"
+
+namespace rs {
+
+std::uint32_t hostClockMs() {
+    return host::invoke<std::uint32_t>(0x4F67E8ECA7D3F667);
+}
+
+NamedTimer::NamedTimer() : start_(hostClockMs()) {}
+NamedTimer::NamedTimer(std::int32_t id) : id_(id), start_(hostClockMs()) {}
+
+std::int32_t NamedTimer::elapsedMs() const {
+    return static_cast<std::int32_t>(hostClockMs() - start_);
+}
+
+void NamedTimer::restart() {
+    start_ = hostClockMs();
+}
+
+NamedTimer& NamedTimer::get(std::int32_t id) {
+    auto& timers = process().timers;
+    auto it = timers.find(id);
+    if (it == timers.end()) it = timers.emplace(id, NamedTimer(id)).first;
+    return it->second;
+}
+
+NamedTimer& NamedTimer::get(const char* name) {
+    return get(host::invoke<std::int32_t>(0xFD340785ADF8CFB7, name));
+}
+
+std::int64_t Stopwatch::now() const {
+    return platform::calendarSeconds();
+}
+
+void Stopwatch::start() {
+    start_ = now();
+    started_ = true;
+}
+
+double Stopwatch::elapsed() const {
+    if (!started_) return -1.0;
+    return static_cast<double>(now() - start_);
+}
+
+} // namespace rs

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace rs {
+
+// Millisecond timer on the host game clock; kept locally or looked up in the process-wide
+// registry by id or by name.
+class NamedTimer {
+  public:
+    NamedTimer();
+    explicit NamedTimer(std::int32_t id);
+
+    std::int32_t elapsedMs() const;
+    std::int32_t elapsedSeconds() const { return elapsedMs() / 1000; }
+    void restart();
+    std::int32_t id() const { return id_; }
+
+    // The registry's timer, started at its first lookup.
+    static NamedTimer& get(std::int32_t id);
+    static NamedTimer& get(const char* name);
+
+  private:
+    std::int32_t id_ = 0;
+    std::uint32_t start_ = 0;
+};
+
+// Wall-clock stopwatch in whole calendar seconds.
+class Stopwatch {
+  public:
+    virtual ~Stopwatch() = default;
+    virtual std::int64_t now() const;
+    void start();
+    // -1.0 before start.
+    double elapsed() const;
+
+  private:
+    std::int64_t start_ = 0;
+    bool started_ = false;
+};
+
+} // namespace rs

@@ -1,0 +1,36 @@
+#include "core/process.h"
+
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
+#include "activity/rewards_generator.h"
+#include "activity/rillstone_manager.h"
+#include "data/dict_data_file.h"
+#include "data/settings.h"
+#include "facade/feed_blocks.h"
+#include "facade/help_text.h"
+#include "world/world_knowledge.h"
+
+namespace rs {
+
+ProcessState::ProcessState()
+    : settings(std::make_unique<Settings>()), helpSlot(std::make_unique<HelpMessageSlot>()),
+      feedBlocks(std::make_unique<FeedBlocks>()) {}
+
+ProcessState::~ProcessState() = default;
+
+namespace {
+std::unique_ptr<ProcessState>& processSlot() {
+    static std::unique_ptr<ProcessState> state = std::make_unique<ProcessState>();
+    return state;
+}
+} // namespace
+
+ProcessState& process() {
+    return *processSlot();
+}
+
+void resetProcess() {
+    processSlot() = std::make_unique<ProcessState>();
+}
+
+} // namespace rs

@@ -1,0 +1,81 @@
+// The process-wide values and objects: created by start-up (or at load), never destroyed
+// while the game runs.
+#pragma once
+
+#include "core/keyboard_state.h"
+#include "core/named_timer.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace rs {
+
+class Settings;
+class DictDataFile;
+struct HelpMessageSlot;
+struct FeedBlocks;
+class GoldStandLocations;
+class WorldKnowledge;
+class GoldStandInterface;
+class RewardsGenerator;
+class RillstoneManager;
+
+// Texts handed to the host for drawing stay alive until the host has drawn the frame; their
+// buffers are reused from frame to frame.
+class FrameTexts {
+  public:
+    void beginFrame() { used_ = 0; }
+    std::string& next() {
+        if (used_ == texts_.size()) texts_.emplace_back();
+        return texts_[used_++];
+    }
+
+  private:
+    std::deque<std::string> texts_; // a deque: elements never move
+    std::size_t used_ = 0;
+};
+
+struct ProcessState {
+    ProcessState();
+    ~ProcessState();
+    ProcessState(const ProcessState&) = delete;
+    ProcessState& operator=(const ProcessState&) = delete;
+
+    std::int32_t playerPed = 0;
+    bool devToolsEnabled = false;
+    KeyboardState keyboard;
+    std::map<std::int32_t, NamedTimer> timers;
+
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<DictDataFile> langFile;
+    std::unique_ptr<DictDataFile> generalMetaFile;
+    std::unique_ptr<DictDataFile> goldStandLocationsFile;
+    std::unique_ptr<DictDataFile> rewardsTableFile;
+    std::unique_ptr<DictDataFile> tutorialFlagsFile;
+
+    std::unique_ptr<HelpMessageSlot> helpSlot;
+    std::unique_ptr<FeedBlocks> feedBlocks;
+
+    std::unique_ptr<GoldStandLocations> goldStandLocations;
+    std::unique_ptr<WorldKnowledge> worldKnowledge;
+    std::unique_ptr<GoldStandInterface> station;
+    std::unique_ptr<RewardsGenerator> rewards;
+    std::unique_ptr<RillstoneManager> manager;
+
+    FrameTexts frameTexts;
+    std::string messageText;
+
+    std::int32_t testPropset = 0;
+    // Last error reported outside the guarded frame block, so a recurring one is shown once.
+    std::string lastUnguardedError;
+};
+
+ProcessState& process();
+
+// Tests only: throw away every process-wide object and start from load state.
+void resetProcess();
+
+} // namespace rs

@@ -1,0 +1,49 @@
+#include "data/base_data_file.h"
+
+#include "core/log_file.h"
+
+#include <fstream>
+
+namespace rs {
+
+bool BaseDataFile::load() {
+    LogFile::write("loading data file: " + path_);
+    std::ifstream file(path_);
+    if (!file.is_open()) {
+        LogFile::write("unable to load from data file, please make sure it exists.");
+        return false;
+    }
+    LogFile::write("data file found: " + path_);
+    int lines = 0;
+    std::string line;
+    // The end-of-file test comes before each read: a final line feed yields one last empty line.
+    while (!file.eof()) {
+        std::getline(file, line);
+        if (file.bad() || (file.fail() && !file.eof())) {
+            // A read error (a folder under the file's name, say) would otherwise never reach the end.
+            LogFile::write("unable to load from data file, please make sure it exists.");
+            return false;
+        }
+        if (!parseLine(line)) {
+            LogFile::write("data file '" + path_ + "' is corruped at line: " + std::to_string(lines));
+            return false;
+        }
+        ++lines;
+    }
+    LogFile::write("data file '" + path_ + "' loaded, lines red: " + std::to_string(lines));
+    return true;
+}
+
+bool BaseDataFile::save(bool force) {
+    if (!dirty_ && !force) return true;
+    LogFile::write("saving " + path_);
+    if (!writeAll()) {
+        LogFile::write("save failed in file: " + path_);
+        return false;
+    }
+    dirty_ = false;
+    LogFile::write("file saved: " + path_);
+    return true;
+}
+
+} // namespace rs

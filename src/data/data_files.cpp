@@ -1,0 +1,54 @@
+#include "data/data_files.h"
+
+#include "core/log_file.h"
+#include "core/process.h"
+#include "data/dict_data_file.h"
+#include "host/script_hook.h"
+
+namespace rs {
+
+std::string dataFilePath(std::string_view name) {
+    std::string path = "Rillstone/";
+    path += name;
+    return path;
+}
+
+namespace {
+bool createAndLoad(std::unique_ptr<DictDataFile>& slot, std::string_view name) {
+    slot = std::make_unique<DictDataFile>(dataFilePath(name));
+    return slot->load();
+}
+} // namespace
+
+bool loadDataFiles() {
+    ProcessState& p = process();
+    const std::pair<std::unique_ptr<DictDataFile>*, const char*> required[] = {
+        {&p.langFile, "Lang.dat"},
+        {&p.generalMetaFile, "GeneralMeta.dat"},
+        {&p.goldStandLocationsFile, "GoldStandLocations.dat"},
+        {&p.rewardsTableFile, "RewardsTable.dat"},
+    };
+    for (const auto& [slot, name] : required) {
+        if (!createAndLoad(*slot, name)) return false;
+        scriptWait(100);
+    }
+    if (!createAndLoad(p.tutorialFlagsFile, "TutorialFlags.dat"))
+        LogFile::write("TutorialFlags didn't load properly, continuing anyway.");
+    scriptWait(100);
+    return true;
+}
+
+DictDataFile& langFile() {
+    return *process().langFile;
+}
+DictDataFile& generalMetaFile() {
+    return *process().generalMetaFile;
+}
+DictDataFile& rewardsTableFile() {
+    return *process().rewardsTableFile;
+}
+DictDataFile& tutorialFlagsFile() {
+    return *process().tutorialFlagsFile;
+}
+
+} // namespace rs

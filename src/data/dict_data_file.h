@@ -1,0 +1,48 @@
+#pragma once
+
+#include "data/base_data_file.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace rs {
+
+// Splits a key=value line by the dictionary rule: cut at every "=", a last empty field does
+// not count, exactly two fields are valid. Shared with Settings.ini.
+std::optional<std::pair<std::string_view, std::string_view>> splitKeyValue(std::string_view line);
+
+// The standard decimal conversions with their standard error texts ("invalid stoi argument",
+// "stoi argument out of range", "invalid stof argument", "stof argument out of range").
+std::int32_t parseInt(const std::string& text);
+float parseFloat(const std::string& text);
+
+// A key=value data file read into an ordered map, written back whole.
+class DictDataFile : public BaseDataFile {
+  public:
+    using BaseDataFile::BaseDataFile;
+
+    // Empty when missing; a reference into the map (or to a shared empty text), valid until the
+    // entry changes.
+    const std::string& getString(std::string_view key) const;
+    std::int32_t getInt(std::string_view key, std::int32_t defaultValue) const;
+    float getFloat(std::string_view key, float defaultValue) const;
+    bool getBool(std::string_view key) const;
+    void setString(std::string_view key, std::string_view value);
+    void setInt(std::string_view key, std::int32_t value);
+
+    const std::map<std::string, std::string, std::less<>>& entries() const { return entries_; }
+
+  protected:
+    bool parseLine(std::string_view line) override;
+    bool writeAll() override;
+
+  private:
+    std::map<std::string, std::string, std::less<>> entries_;
+};
+
+} // namespace rs

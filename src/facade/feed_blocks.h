@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+namespace rs {
+
+// Slot blocks of the feed notifications, rewritten for every notification.
+struct FeedBlocks {
+    alignas(8) std::uint64_t cashDuration[4] = {};
+    alignas(8) std::uint64_t cashData[9] = {};
+    alignas(8) std::uint64_t itemDuration[4] = {};
+    alignas(8) std::uint64_t itemData[7] = {};
+};
+
+} // namespace rs

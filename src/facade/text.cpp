@@ -1,0 +1,72 @@
+#include "facade/text.h"
+
+#include "core/process.h"
+#include "facade/help_text.h"
+
+#include <cstring>
+#include <string>
+
+namespace rs {
+
+host::HostValue literalString(const char* text) {
+    return host::invoke<host::HostValue>(0xFA925AC00EB830B9, 10, "LITERAL_STRING", text);
+}
+
+void drawText(std::string_view text, float x, float y, int red, int green, int blue, int alpha, bool centred,
+              float scaleX, float scaleY, std::string_view font) {
+    host::invoke(0x16FA5CE47F184F1E, red, green, blue, alpha);
+    host::invoke(0xA1253A3C870B6843, scaleX, scaleY);
+    host::invoke(0xBE5261939FBECB8C, centred);
+    // The host reads the literal's text when it draws the frame, after this call returns.
+    std::string& markup = process().frameTexts.next();
+    markup.clear();
+    markup += "<FONT FACE='";
+    markup += font;
+    markup += "' COLOR='#ffffff'>";
+    markup += text;
+    markup += "</FONT>";
+    const host::HostValue literal = literalString(markup.c_str());
+    const host::HostValue coloured =
+        host::invoke<host::HostValue>(0xFA925AC00EB830B9, 42, "COLOR_STRING", 0, literal);
+    host::invoke(0x16794E044C9EFB58, coloured, x, y);
+}
+
+void drawDebugText(std::string_view text) {
+    drawText(text, 0.0f, 0.0f, 255, 255, 255, 255, false, 0.7f, 0.7f, "$title");
+}
+
+void drawNumber(std::int32_t value) {
+    drawDebugText(std::to_string(value));
+}
+
+void showHelpText(std::string_view text, std::int32_t durationMs) {
+    HelpMessageSlot& slot = *process().helpSlot;
+    const std::size_t length = text.size() < slot.capacity - 1 ? text.size() : slot.capacity - 1;
+    std::memcpy(slot.text, text.data(), length);
+    slot.text[length] = '\0';
+    slot.hostString = literalString(slot.text);
+    slot.durationMs = durationMs;
+}
+
+void flushHelpText() {
+    HelpMessageSlot& slot = *process().helpSlot;
+    if (slot.text[0] == '\0') return;
+    std::memset(slot.durationBlock, 0, sizeof slot.durationBlock);
+    std::memcpy(slot.durationBlock, &slot.durationMs, sizeof slot.durationMs);
+    std::memset(slot.textBlock, 0, 8);
+    std::memcpy(slot.textBlock + 8, &slot.hostString.raw, sizeof slot.hostString.raw);
+    host::invoke(0x049D5C615BD38BAD, slot.durationBlock, slot.textBlock, 1);
+    slot.text[0] = '\0';
+}
+
+void showMessage(std::string_view text) {
+    // Held until the next message: the host may read the text after this call returns.
+    std::string& held = process().messageText;
+    held.assign(text);
+    const host::HostValue s = literalString(held.c_str());
+    host::invoke(0xFA233F8FE190514C, s);
+    host::invoke(0xE9990552DEC71600);
+    host::invoke(0xDFF0D417277B41F8);
+}
+
+} // namespace rs

@@ -1,0 +1,7 @@
+#include "speech/playables.h"
+
+namespace rs {
+
+void advancePlayables() {}
+
+} // namespace rs

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace rs {
+
+class WorldKnowledge {};
+
+} // namespace rs
