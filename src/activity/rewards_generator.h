@@ -1,7 +1,54 @@
+// Decides every find of the gold pan in advance: four built-in items, drawn through a table of
+// 100 slots weighted by RewardsTable.dat.
 #pragma once
+
+#include "activity/loot_item.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace rs {
 
-class RewardsGenerator {};
+// The slots each weight takes, in order: ceil(weight / total * 100) in single precision, the
+// later ones cut where the table ends. Expects weights >= 0 with a total above 0.
+std::vector<std::size_t> rewardSlotCounts(const std::vector<std::int32_t>& weights);
+
+class RewardsGenerator {
+  public:
+    static constexpr std::size_t slotCount = 100;
+    // Keyed by the item hash read as signed: that order decides which slots each item gets.
+    using Items = std::map<std::int32_t, std::unique_ptr<LootItem>>;
+    using Slots = std::array<const LootItem*, slotCount>;
+
+    // Builds the items and the slot table and draws the first reward. Host calls: run on the
+    // script fibre, after the data files have loaded. A non-numeric weight throws.
+    RewardsGenerator();
+    RewardsGenerator(const RewardsGenerator&) = delete;
+    RewardsGenerator& operator=(const RewardsGenerator&) = delete;
+
+    // The item hash of the next find.
+    std::uint32_t nextReward() const { return nextReward_; }
+    // nullptr when no item has that hash.
+    const LootItem* findItem(std::uint32_t itemHash) const;
+    // Draws a slot, makes its item the next reward and returns it.
+    std::uint32_t rollNextReward();
+    // False, and nothing changes, when no item has that hash.
+    bool setNextReward(std::uint32_t itemHash);
+
+    const Items& items() const { return items_; }
+    const Slots& slots() const { return slots_; }
+
+  private:
+    void addItem(const char* itemName, const char* modelName, const char* holdStateName);
+    void buildSlots();
+
+    Items items_;
+    Slots slots_{};
+    std::uint32_t nextReward_ = 0;
+};
 
 } // namespace rs
