@@ -1,0 +1,147 @@
+#include "activity/rillstone_manager.h"
+
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
+#include "activity/loot_item.h"
+#include "activity/rewards_generator.h"
+#include "activity/script_events.h"
+#include "activity/tutorials.h"
+#include "core/log_file.h"
+#include "core/process.h"
+#include "data/data_files.h"
+#include "data/dict_data_file.h"
+#include "data/settings.h"
+#include "facade/text.h"
+#include "facade/world.h"
+#include "host/invoke.h"
+#include "host/script_hook.h"
+
+#include <string>
+
+namespace rs {
+
+namespace {
+
+constexpr std::size_t maxNoticeLength = 199;
+
+// The notice's one "%s" replaced by the item's name; every other byte stays as written.
+std::string fillItemNotice(const std::string& format, const char* itemName) {
+    std::string text = format;
+    const std::size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, itemName ? itemName : "");
+    if (text.size() > maxNoticeLength) text.resize(maxNoticeLength);
+    return text;
+}
+
+} // namespace
+
+RillstoneManager::RillstoneManager(GoldStandInterface* station, RewardsGenerator* rewards)
+    : station_(station), rewards_(rewards) {
+    // The interactions, in the order they run every frame, are created here as they are built.
+    for (const auto& e : owned_)
+        interactions_.push(e.get());
+}
+
+RillstoneManager::~RillstoneManager() = default;
+
+bool RillstoneManager::isStationActive() const {
+    return station_ != nullptr && station_->isActive();
+}
+
+void RillstoneManager::removeStation() {
+    if (station_) station_->cleanUp();
+}
+
+void RillstoneManager::update() {
+    updateBlips();
+    interactions_.update();
+    handleScriptEvents();
+    checkAbandonment();
+}
+
+void RillstoneManager::updateBlips() {
+    const Position player = playerPosition();
+    const std::int32_t playerZone = host::invoke<std::int32_t>(0x43AD8FC02B429D33, player, 10);
+    const GoldStandLocation* standing = isStationActive() ? station_->location() : nullptr;
+    for (const std::int32_t id : goldStandLocationIds()) {
+        GoldStandLocation* spot = findGoldStandLocation(id);
+        if (spot == nullptr) continue;
+        if (standing != nullptr && standing->id != spot->id)
+            spot->removeBlip();
+        else if (process().settings->getInt("BlipsMode") == 2 && spot->zone != playerZone)
+            spot->removeBlip();
+        else if (spot->blip == 0)
+            spot->addBlip();
+    }
+}
+
+void RillstoneManager::handleScriptEvents() {
+    const std::int32_t count = host::invoke<std::int32_t>(0x5CE8DE5909565748, 1);
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (host::invoke<std::uint32_t>(0xA85E614430EFF816, 1, i) != hashName("EVENT_NETWORK_SCRIPT_EVENT"))
+            continue;
+        // Fifty 8-byte slots: as much as the host may copy.
+        alignas(8) std::int32_t data[100] = {};
+        host::invoke(0x57EC5FA4D4D6AFCA, 1, i, data, 50);
+        const std::uint32_t name = static_cast<std::uint32_t>(data[0]);
+        const std::int32_t id = data[1];
+        if (name == hashName("RILLSTONE_REWARD_FOUND")) {
+            LogFile::write("RillstoneManager: event: RILLSTONE_REWARD_FOUND. reward id: " +
+                           std::to_string(id));
+            onRewardFound(static_cast<std::uint32_t>(id));
+        } else if (name == hashName("RILLSTONE_CREATE_STATION")) {
+            LogFile::write("RillstoneManager: event: RILLSTONE_CREATE_STATION. location id: " +
+                           std::to_string(id));
+            onCreateStation(id);
+        }
+    }
+}
+
+void RillstoneManager::onRewardFound(std::uint32_t itemHash) {
+    if (rewards_ == nullptr) return;
+    rewards_->rollNextReward();
+    const LootItem* item = rewards_->findItem(itemHash);
+    if (item == nullptr) {
+        LogFile::write("RillstoneManager: reward not found: " +
+                       std::to_string(static_cast<std::int32_t>(itemHash)));
+        return;
+    }
+    if (item->itemHash == hashName("provision_pebble")) return;
+    if (item->give(1) == hashName("ERROR_ITEM_CANNOT_BE_ADDED")) {
+        const char* name = reinterpret_cast<const char*>(
+            static_cast<std::uintptr_t>(host::invoke<std::uint64_t>(0xFA925AC00EB830B9, 0, item->itemHash)));
+        showHelpText(fillItemNotice(langFile().getString("tutorial.inventory_item_could_not_be_added"), name),
+                     5000);
+    }
+}
+
+void RillstoneManager::onCreateStation(std::int32_t id) {
+    host::invoke(0x40C719A5E410B9E4, 500);
+    scriptWait(700);
+    createStationAt(id);
+    scriptWait(700);
+    host::invoke(0x6A053CF596F67DF7, 500);
+    triggerTutorial("how_to_1", false);
+}
+
+bool RillstoneManager::createStationAt(std::int32_t id) {
+    const GoldStandLocation* spot = findGoldStandLocation(id);
+    if (spot == nullptr) {
+        LogFile::write("RillstoneManager: location not found: " + std::to_string(id));
+        return false;
+    }
+    if (station_ == nullptr) return false;
+    station_->cleanUp();
+    scriptWait(1000);
+    return station_->create(spot);
+}
+
+void RillstoneManager::checkAbandonment() {
+    if (!isStationActive()) return;
+    if (distanceToPosition(process().playerPed, station_->standPosition()) > abandonDistance) {
+        LogFile::write("RillstoneManager: gold stand abandoned, cleaning up");
+        station_->cleanUp();
+    }
+}
+
+} // namespace rs
