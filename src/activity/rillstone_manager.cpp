@@ -125,7 +125,7 @@ void RillstoneManager::onCreateStation(std::int32_t id) {
 }
 
 bool RillstoneManager::createStationAt(std::int32_t id) {
-    const GoldStandLocation* spot = findGoldStandLocation(id);
+    GoldStandLocation* spot = findGoldStandLocation(id);
     if (spot == nullptr) {
         LogFile::write("RillstoneManager: location not found: " + std::to_string(id));
         return false;
