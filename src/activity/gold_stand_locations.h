@@ -1,7 +1,57 @@
+// The fixed spots where a gold stand station can be built, and their map blips.
 #pragma once
+
+#include "host/position.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace rs {
 
-class GoldStandLocations {};
+struct GoldStandLocation {
+    std::int32_t id = 0;
+    std::int32_t zone = 0; // host map zone (type 10) of standPosition
+    Position standPosition;
+    float heading = 0.0f;
+    Position bucketPosition;
+    std::int32_t blip = 0;
+
+    // Replaces any blip the spot has.
+    void addBlip();
+    void removeBlip();
+};
+
+// Builds a record; asks the host for the zone of the stand position.
+std::unique_ptr<GoldStandLocation> makeGoldStandLocation(std::int32_t id, const Position& standPosition,
+                                                         float heading, const Position& bucketPosition);
+
+// The process-wide registry. Records are never freed while it lives, so pointers handed out
+// stay valid even when an id is registered again.
+class GoldStandLocations {
+  public:
+    void add(std::unique_ptr<GoldStandLocation> record);
+    GoldStandLocation* find(std::int32_t id) const;
+    const std::map<std::int32_t, GoldStandLocation*>& byId() const { return byId_; }
+    const std::vector<std::int32_t>& ids() const { return ids_; }
+
+  private:
+    std::vector<std::unique_ptr<GoldStandLocation>> records_;
+    std::map<std::int32_t, GoldStandLocation*> byId_;
+    std::vector<std::int32_t> ids_;
+};
+
+// Creates the registry with the fourteen built-in spots.
+void buildGoldStandLocations();
+// A null record is ignored; an id already present is replaced and listed once more.
+void registerGoldStandLocation(std::unique_ptr<GoldStandLocation> record);
+GoldStandLocation* findGoldStandLocation(std::int32_t id);
+// Nearest by three-dimensional distance; ties go to the lower id; none beyond 999999.0.
+GoldStandLocation* nearestGoldStandLocation(const Position& position);
+const std::vector<std::int32_t>& goldStandLocationIds();
+
+// Removes a blip the host still knows and clears the handle.
+void removeBlipHandle(std::int32_t& blip);
 
 } // namespace rs

@@ -1,0 +1,211 @@
+#include "activity/gold_stand_interface.h"
+
+#include "activity/gold_stand_locations.h"
+#include "core/host_clock.h"
+#include "core/log_file.h"
+#include "data/data_files.h"
+#include "data/dict_data_file.h"
+#include "facade/text.h"
+#include "facade/world.h"
+#include "host/invoke.h"
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+namespace rs {
+
+namespace {
+
+constexpr std::uint32_t guidanceBlipStyle = 0x0C19DA63;
+constexpr std::uint32_t propsetLoadLimitMs = 2000;
+
+bool objectExists(std::int32_t object) {
+    return host::invoke<bool>(0xD42BD6EB2E0F1677, object);
+}
+
+float objectHeading(std::int32_t object) {
+    return host::invoke<float>(0xC230DD956E2F5507, object);
+}
+
+void moveObject(std::int32_t object, const Position& p) {
+    host::invoke(0x06843DA7060A026B, object, p, 1, 1, 1, 0);
+}
+
+void setObjectHeading(std::int32_t object, float heading) {
+    host::invoke(0xCF2B9C0645C4651B, object, heading);
+}
+
+void nameBlip(std::int32_t blip, const char* key) {
+    // The host keeps reading the name through the pointer: the Lang.dat entry outlives the blip.
+    const std::string& name = langFile().getString(key);
+    host::invoke(0x9CB1A1623062F402, blip, literalString(name.c_str()));
+}
+
+void logLevelChange(const char* what, float from, float to) {
+    char line[256];
+    std::snprintf(line, sizeof line, "GoldStandInterface: %s level updated: %f --> %f", what,
+                  static_cast<double>(from), static_cast<double>(to));
+    LogFile::write(line);
+}
+
+float plus(float v, double d) {
+    return static_cast<float>(static_cast<double>(v) + d);
+}
+
+} // namespace
+
+GoldStandInterface::GoldStandInterface() = default;
+
+bool GoldStandInterface::isActive() const {
+    return propset_ != 0 && host::invoke<bool>(0x7DDDCF815E650FF5, propset_);
+}
+
+Position GoldStandInterface::standPosition() const {
+    return location_ ? location_->standPosition : Position{};
+}
+
+std::int32_t GoldStandInterface::propsetObject(std::int32_t& handle, const char* model) {
+    if (handle != 0 && objectExists(handle)) return handle;
+    handle = findPropsetEntity(propset_, hashName(model));
+    return handle;
+}
+
+std::int32_t GoldStandInterface::pan() {
+    return propsetObject(pan_, "p_cs_miningpan01x");
+}
+
+std::int32_t GoldStandInterface::cradle() {
+    return propsetObject(cradle_, "p_goldcradlestand01x");
+}
+
+bool GoldStandInterface::isPanAttached() {
+    if (!isActive()) return false;
+    const std::int32_t p = pan();
+    return p != 0 && host::invoke<bool>(0xEE6AD63ABF59C0B7, p);
+}
+
+bool GoldStandInterface::create(GoldStandLocation* spot) {
+    if (spot == nullptr) return false;
+    if (isActive()) return false;
+    location_ = spot;
+
+    host::invoke(0x3B882A96EA77D5B1, spot->standPosition, 30.0f, 0x7FFFFFFF);
+    scriptWait(500);
+    propset_ = spawnPropset(spot->standPosition, hashName("pg_goldpanner01x"), spot->heading);
+    if (!isActive()) {
+        LogFile::write("GoldStandInterface: propset could not be spawned");
+        return false;
+    }
+    std::ostringstream created;
+    created << "GoldStandInterface: propset created. location id: " << spot->id
+            << ", coords: " << spot->standPosition.x << ',' << spot->standPosition.y << ','
+            << spot->standPosition.z;
+    LogFile::write(created.str());
+
+    Position bucket = spot->bucketPosition;
+    placeBucket(bucket, 0.0f);
+
+    const std::uint32_t t0 = hostClockMs();
+    while (!host::invoke<bool>(0xF42DB680A8B2A4D9, propset_) && hostClockMs() - t0 < propsetLoadLimitMs)
+        scriptWait(0);
+    LogFile::write("GoldStandInterface: propset loaded. took: " + std::to_string(hostClockMs() - t0));
+
+    // The pan that comes with the prop set marks where the usable pan rests.
+    const std::int32_t marker = findPropsetEntity(propset_, hashName("p_miningpan01x"));
+    if (marker != 0) {
+        const Position p = entityPosition(marker);
+        const float heading = objectHeading(marker);
+        const std::int32_t usable = pan();
+        // Without the usable pan there is nothing to place, and nothing to read the rest place from.
+        if (usable != 0) {
+            moveObject(usable, Position{p.x, p.y, plus(p.z, 0.8)});
+            setObjectHeading(usable, heading);
+            host::invoke(0x7D9EFB7AD6B19754, usable, 1);
+            host::invoke(0x58A850EAEE20FAA3, usable, 1);
+            panRestHeading_ = objectHeading(usable);
+            panRestPosition_ = host::invoke<Position>(0xA86D5F069399F44D, usable, 0, 0);
+        }
+    }
+
+    setBucketLevel(0.0f);
+    setMaterialLevel(0.0f);
+    LogFile::write("GoldStandInterface: station creation successfully");
+    return true;
+}
+
+void GoldStandInterface::cleanUp() {
+    host::invoke(0x58AC173A55D9D7B4, propset_, 1, 1);
+    if (bucketPoint_ != 0) host::invoke(0x81948DFE4F5A0283, bucketPoint_);
+    removeBucketBlip();
+    removeCradleBlip();
+    setBucketLevel(0.0f);
+    setMaterialLevel(0.0f);
+    propset_ = 0;
+    bucketPoint_ = 0;
+    pan_ = 0;
+    location_ = nullptr;
+    host::invoke(0xD37401D78A929A49);
+}
+
+void GoldStandInterface::setBucketLevel(float level) {
+    const float stored = clampFloat(level, 0.0f, 1.0f);
+    bucketLevel_ = stored;
+    // Only a request outside the range is worth a line.
+    if (stored != level) logLevelChange("bucket", level, stored);
+}
+
+void GoldStandInterface::setMaterialLevel(float level) {
+    const float old = materialLevel_;
+    const float stored = clampFloat(level, 0.0f, 1.0f);
+    materialLevel_ = stored;
+    if (stored != old) logLevelChange("material", old, stored);
+}
+
+void GoldStandInterface::placeBucket(Position& position, float heading) {
+    const char* scenario =
+        bucketLevel_ > 0.5f ? "WORLD_HUMAN_BUCKET_PICKUP_FULL" : "WORLD_HUMAN_BUCKET_PICKUP_EMPTY";
+    if (bucketPoint_ != 0) {
+        host::invoke(0x81948DFE4F5A0283, bucketPoint_);
+        position = groundPosition(position);
+    }
+    bucketPoint_ =
+        host::invoke<std::int32_t>(0x94B745CE41DB58A1, hashName(scenario), position, heading, 0, 0, 0);
+    host::invoke(0xD37401D78A929A49);
+    host::invoke(0x1B5C85C612E5256E, position, plus(position.x, 2.0), plus(position.y, 2.0),
+                 plus(position.z, 2.0), 0, 6);
+}
+
+void GoldStandInterface::addBucketBlip() {
+    if (bucketBlip_ != 0 || bucketPoint_ == 0) return;
+    const Position at = host::invoke<Position>(0xA8452DD321607029, bucketPoint_, 0);
+    bucketBlip_ = host::invoke<std::int32_t>(0x554D9D53F696D002, guidanceBlipStyle, at);
+    nameBlip(bucketBlip_, "prompts.bucket");
+}
+
+void GoldStandInterface::removeBucketBlip() {
+    removeBlipHandle(bucketBlip_);
+}
+
+void GoldStandInterface::addCradleBlip() {
+    if (cradleBlip_ != 0) return;
+    const std::int32_t stand = cradle();
+    // No cradle to put a blip on: try again on a later call.
+    if (stand == 0) return;
+    cradleBlip_ = host::invoke<std::int32_t>(0x23F74C2FDA6E7C61, guidanceBlipStyle, stand);
+    if (cradleBlip_ != 0) nameBlip(cradleBlip_, "prompts.gold_pan");
+}
+
+void GoldStandInterface::removeCradleBlip() {
+    removeBlipHandle(cradleBlip_);
+}
+
+void GoldStandInterface::returnPan() {
+    const std::int32_t p = pan();
+    if (p == 0) return;
+    if (host::invoke<bool>(0xEE6AD63ABF59C0B7, p)) host::invoke(0x64CDE9D6BF8ECAD3, p, 0, 0);
+    moveObject(p, panRestPosition_);
+    setObjectHeading(p, panRestHeading_);
+}
+
+} // namespace rs
