@@ -1,0 +1,75 @@
+// Position arithmetic, distances, directions and ground height.
+#include "facade/world.h"
+
+#include "core/process.h"
+#include "host/invoke.h"
+
+#include <cmath>
+
+namespace rs {
+
+Position makePosition(float x, float y, float z) {
+    return Position{x, y, z};
+}
+
+Position scalePosition(const Position& v, float s) {
+    return Position{v.x * s, v.y * s, v.z * s};
+}
+
+Position addPositions(const Position& a, const Position& b) {
+    return Position{a.x + b.x, a.y + b.y, a.z + b.z};
+}
+
+Position subtractPositions(const Position& a, const Position& b) {
+    return Position{a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+float clampFloat(float v, float lo, float hi) {
+    // Written out rather than std::max/min so that a NaN falls to lo instead of passing through.
+    const float low = v > lo ? v : lo;
+    return low < hi ? low : hi;
+}
+
+Position entityPosition(std::int32_t entity) {
+    return host::invoke<Position>(0xA86D5F069399F44D, entity, 1, 0);
+}
+
+Position playerPosition() {
+    return entityPosition(process().playerPed);
+}
+
+float distanceBetweenPositions(const Position& a, const Position& b) {
+    return host::invoke<float>(0x0BE7F4E3CDBAFB28, a, b, 1);
+}
+
+float distanceBetweenEntities(std::int32_t a, std::int32_t b) {
+    const Position pa = entityPosition(a);
+    const Position pb = entityPosition(b);
+    return distanceBetweenPositions(pa, pb);
+}
+
+float distanceToPosition(std::int32_t entity, const Position& p) {
+    return distanceBetweenPositions(entityPosition(entity), p);
+}
+
+Position forwardDirection(std::int32_t entity) {
+    return host::invoke<Position>(0x2412D9C05BB09B97, entity);
+}
+
+Position rightDirection(std::int32_t entity) {
+    const Position rotation = host::invoke<Position>(0xE09CAF86C32CB48F, entity, 2);
+    constexpr double k = 0.017453292519943295;
+    const double ry = static_cast<double>(rotation.y) * k;
+    const double rz = static_cast<double>(rotation.z) * k;
+    return Position{static_cast<float>(std::cos(-rz) * std::cos(ry)),
+                    static_cast<float>(std::sin(rz) * std::cos(ry)), static_cast<float>(std::sin(-ry))};
+}
+
+Position groundPosition(const Position& p) {
+    // The host writes the height only when it finds ground; without ground the point keeps its own.
+    float height = p.z;
+    host::invoke(0x24FA4267BB8D2431, p, &height, 0);
+    return Position{p.x, p.y, height};
+}
+
+} // namespace rs
