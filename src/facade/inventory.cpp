@@ -1,0 +1,148 @@
+#include "facade/inventory.h"
+
+#include "core/log_file.h"
+#include "core/process.h"
+#include "facade/feed_blocks.h"
+#include "facade/world.h"
+#include "host/invoke.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace rs {
+
+namespace {
+
+constexpr std::uint64_t inventoryOfCharacterOp = 0x13D234A2A3F66E63;
+constexpr std::uint64_t addItemsOp = 0xCB5D11F9508A928D;
+constexpr std::uint64_t removeItemsOp = 0xB4158C8C9A3B5DCE;
+constexpr std::uint64_t addCashOp = 0xBC3422DC91667621;
+constexpr std::uint64_t cashBalanceOp = 0x0C02DABFA3B98176;
+constexpr std::uint64_t takeCashOp = 0x466BC8769CF26A7A;
+constexpr std::uint64_t hostStringOp = 0xFA925AC00EB830B9;
+constexpr std::uint64_t postFeedOp = 0xB249EBCB30DD88E0;
+
+constexpr std::uint32_t addItemKind = 0x409F50CB;
+constexpr std::uint32_t addItemSlot = 0x2CD419DC;
+constexpr std::uint32_t cashTexture = 0x6D31416E;
+constexpr std::uint32_t gainColour = 0x067FA8F3;
+constexpr std::int32_t itemFeedMs = 450;
+constexpr std::int32_t cashFeedMs = 1000;
+
+std::uint64_t slotOf(std::uint32_t value) {
+    return value;
+}
+std::uint64_t slotOf(std::int32_t value) {
+    return static_cast<std::uint32_t>(value);
+}
+std::uint64_t slotOf(const char* text) {
+    return reinterpret_cast<std::uintptr_t>(text);
+}
+
+// Truncation toward zero that stays defined for NaN and for amounts beyond 32 bits.
+std::int32_t truncateCents(float cents) {
+    constexpr float twoTo31 = 2147483648.0f;
+    if (std::isnan(cents)) return 0;
+    if (cents >= twoTo31) return std::numeric_limits<std::int32_t>::max();
+    if (cents < -twoTo31) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(cents);
+}
+
+} // namespace
+
+bool addInventoryItem(std::int32_t character, std::uint32_t itemHash, std::int32_t count,
+                      const char* textureDictionary, std::uint32_t textureHash, bool showFeed) {
+    const std::int32_t inventory = host::invoke<std::int32_t>(inventoryOfCharacterOp, character);
+    // The host writes the added item's records into these; nothing here reads them.
+    alignas(8) std::uint64_t itemRecord[12] = {};
+    alignas(8) std::uint64_t slotRecord[12] = {};
+    const std::uint64_t result = host::invoke<std::uint64_t>(addItemsOp, inventory, itemRecord, slotRecord,
+                                                             itemHash, addItemKind, count, addItemSlot);
+    const bool added = result != 0;
+    if (added && character == process().playerPed && showFeed)
+        showTransactionFeed(true, itemHash, textureDictionary, textureHash);
+    return added;
+}
+
+bool removeInventoryItem(std::int32_t character, std::uint32_t itemHash, std::int32_t count,
+                         const char* textureDictionary, std::uint32_t textureHash, bool showFeed) {
+    const std::int32_t inventory = host::invoke<std::int32_t>(inventoryOfCharacterOp, character);
+    const std::uint32_t answer = host::invoke<std::uint32_t>(removeItemsOp, inventory, itemHash, count,
+                                                             hashName("REMOVE_REASON_DEFAULT"));
+    const bool removed = (answer & 0xFFu) != 0;
+    const std::string details =
+        std::to_string(static_cast<std::int32_t>(itemHash)) + ", count: " + std::to_string(count);
+    if (removed) {
+        LogFile::write("item removed from inventory: " + details);
+        if (character == process().playerPed && showFeed)
+            showTransactionFeed(false, itemHash, textureDictionary, textureHash);
+    } else {
+        LogFile::write("failed to remove item from inventory: " + details);
+    }
+    return removed;
+}
+
+void changeMoney(float dollars, bool showFeed) {
+    // A NaN is neither a gain nor a loss.
+    if (dollars == 0.0f || std::isnan(dollars)) return;
+    const float cents = dollars * 100.0f;
+    std::int32_t shownCents = 0;
+    if (dollars > 0.0f) {
+        const std::int32_t added = truncateCents(cents);
+        host::invoke(addCashOp, added, hashName("ADD_REASON_DEFAULT"));
+        shownCents = added;
+    } else {
+        const std::int32_t balance = std::max(host::invoke<std::int32_t>(cashBalanceOp), 0);
+        const std::int32_t taken = std::min(truncateCents(-cents), balance);
+        host::invoke(takeCashOp, taken);
+        // The feed shows what was taken: going back through dollars in single precision loses a
+        // cent on many amounts.
+        shownCents = -taken;
+    }
+    if (showFeed) showCashFeed(shownCents, cashFeedMs);
+}
+
+void showCashFeed(std::int32_t cents, std::int32_t durationMs) {
+    const bool loss = cents < 0;
+    const std::int32_t amount = !loss ? cents
+                                : cents == std::numeric_limits<std::int32_t>::min()
+                                    ? std::numeric_limits<std::int32_t>::max()
+                                    : -cents;
+    const host::HostValue text = host::invoke<host::HostValue>(hostStringOp, 2, "CASH_STRING", amount);
+    const std::uint32_t colour = loss ? hashName("COLOR_RED") : gainColour;
+
+    FeedBlocks& blocks = *process().feedBlocks;
+    std::memset(blocks.cashDuration, 0, sizeof blocks.cashDuration);
+    std::memset(blocks.cashData, 0, sizeof blocks.cashData);
+    blocks.cashDuration[0] = slotOf(durationMs);
+    blocks.cashData[1] = text.raw;
+    blocks.cashData[2] = slotOf("ITEMTYPE_TEXTURES");
+    blocks.cashData[3] = slotOf(cashTexture);
+    blocks.cashData[5] = slotOf(colour);
+    blocks.cashData[8] = text.raw;
+    host::invoke(postFeedOp, blocks.cashDuration, blocks.cashData, 1);
+}
+
+void showTransactionFeed(bool gain, std::uint32_t itemHash, const char* textureDictionary,
+                         std::uint32_t textureHash) {
+    const host::HostValue text = host::invoke<host::HostValue>(hostStringOp, 0, itemHash, 30);
+    const std::uint32_t colour = hashName(gain ? "COLOR_WHITE" : "COLOR_GREYMID");
+
+    FeedBlocks& blocks = *process().feedBlocks;
+    std::memset(blocks.itemDuration, 0, sizeof blocks.itemDuration);
+    std::memset(blocks.itemData, 0, sizeof blocks.itemData);
+    blocks.itemDuration[0] = slotOf(itemFeedMs);
+    blocks.itemDuration[1] = slotOf("Transaction_Feed_Sounds");
+    blocks.itemDuration[2] = slotOf(gain ? "Transaction_Positive" : "Transaction_Negative");
+    blocks.itemData[1] = text.raw;
+    blocks.itemData[2] = slotOf(textureDictionary);
+    blocks.itemData[3] = slotOf(textureHash != 0 ? textureHash : itemHash);
+    blocks.itemData[4] = slotOf(std::int32_t{1});
+    blocks.itemData[5] = slotOf(colour);
+    host::invoke(postFeedOp, blocks.itemDuration, blocks.itemData, 1);
+}
+
+} // namespace rs
