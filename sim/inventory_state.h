@@ -69,7 +69,7 @@ struct InventoryState {
     std::int32_t inventoryOf(std::int32_t character, std::int32_t playerPed);
     std::int32_t count(std::int32_t inventory, std::uint32_t itemHash) const;
     std::int32_t capacityOf(std::uint32_t itemHash) const;
-    // The player's items, the sim's own view (the player ped is the current one).
+    // How many of an item the player holds.
     std::int32_t playerCount(std::uint32_t itemHash) const { return count(playerInventory, itemHash); }
 };
 
