@@ -1,2 +1,68 @@
-# Windows build: Rillstone.asi; the stand-in hook DLL and runner are added by cmake/wine.cmake.
-message(STATUS "Windows build: to be filled")
+# Windows build: the plug-in Rillstone.asi, the stand-in script hook ScriptHookRDR2.dll made from
+# the simulated game, and runner.exe, which plays the plug-in in it (under Wine on Linux).
+
+# Everything carries its runtime: the game folder holds only our three binaries.
+set(RILLSTONE_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+# Nothing here uses more of Windows than KERNEL32.
+set(CMAKE_CXX_STANDARD_LIBRARIES "-lkernel32")
+
+if(NOT CMAKE_DLLTOOL)
+  find_program(CMAKE_DLLTOOL NAMES x86_64-w64-mingw32-dlltool dlltool REQUIRED)
+endif()
+if(NOT CMAKE_OBJDUMP)
+  find_program(CMAKE_OBJDUMP NAMES x86_64-w64-mingw32-objdump objdump REQUIRED)
+endif()
+
+# Import library of the real hook: our C declarations bound to its MSVC-decorated exports.
+set(HOOK_IMPORT_DEF ${CMAKE_SOURCE_DIR}/src/host/ScriptHookRDR2.def)
+set(HOOK_IMPORT_LIB ${CMAKE_BINARY_DIR}/libScriptHookRDR2-import.a)
+add_custom_command(
+  OUTPUT ${HOOK_IMPORT_LIB}
+  COMMAND ${CMAKE_DLLTOOL} --machine i386:x86-64 --input-def ${HOOK_IMPORT_DEF} --dllname ScriptHookRDR2.dll
+          --output-lib ${HOOK_IMPORT_LIB}
+  DEPENDS ${HOOK_IMPORT_DEF}
+  COMMENT "Import library for ScriptHookRDR2.dll"
+  VERBATIM)
+add_custom_target(hook_import_lib DEPENDS ${HOOK_IMPORT_LIB})
+
+# The plug-in. It exports nothing and imports only the C runtime, KERNEL32 and the hook.
+add_library(Rillstone SHARED ${RILLSTONE_SOURCES} ${CMAKE_SOURCE_DIR}/src/core/platform_win32.cpp
+                             ${CMAKE_SOURCE_DIR}/src/core/dll_main.cpp)
+set_target_properties(Rillstone PROPERTIES PREFIX "" SUFFIX ".asi")
+target_include_directories(Rillstone PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(Rillstone PRIVATE -Os -ffunction-sections -fdata-sections)
+target_link_options(Rillstone PRIVATE ${RILLSTONE_STATIC_RUNTIME} -s -Wl,--gc-sections -Wl,--exclude-all-symbols)
+add_dependencies(Rillstone hook_import_lib)
+target_link_libraries(Rillstone PRIVATE ${HOOK_IMPORT_LIB})
+
+# The stand-in hook: the simulated game behind the hook's eight exports, plus the driver
+# interface of sim/hook_driver.h. Its sources are linked directly, not through an archive, so
+# every file-scope operation registration is kept.
+set(HOOK_SOURCES ${SIM_SOURCES})
+list(FILTER HOOK_SOURCES EXCLUDE REGEX "/script_fibre_thread\\.cpp$|/platform_sim\\.cpp$")
+add_library(ScriptHookRDR2 SHARED ${HOOK_SOURCES} ${CMAKE_SOURCE_DIR}/sim/script_fibre_win32.cpp
+                                  ${CMAKE_SOURCE_DIR}/sim/ScriptHookRDR2.def)
+set_target_properties(ScriptHookRDR2 PROPERTIES PREFIX "")
+# GCC 12 misreads the TEB access inlined from GetCurrentFiber as an out-of-bounds read.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/sim/script_fibre_win32.cpp PROPERTIES COMPILE_OPTIONS -Wno-array-bounds)
+target_include_directories(ScriptHookRDR2 PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+target_compile_definitions(ScriptHookRDR2 PRIVATE RS_HOOK_IMPLEMENTATION)
+target_link_options(ScriptHookRDR2 PRIVATE ${RILLSTONE_STATIC_RUNTIME})
+
+add_executable(runner ${CMAKE_SOURCE_DIR}/sim/runner.cpp)
+target_include_directories(runner PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_options(runner PRIVATE ${RILLSTONE_STATIC_RUNTIME})
+target_link_libraries(runner PRIVATE ScriptHookRDR2)
+
+# Tests: the plug-in's import and export tables, and a play session under Wine.
+enable_testing()
+find_program(RILLSTONE_WINE NAMES wine64 wine PATHS /usr/lib/wine /usr/lib64/wine /opt/wine-stable/bin)
+add_test(NAME asi_image_tables
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/check_image.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:Rillstone>)
+add_test(NAME wine_play_session
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/play_session.sh "${RILLSTONE_WINE}" ${CMAKE_BINARY_DIR}
+                 ${CMAKE_SOURCE_DIR}/package/Rillstone $<TARGET_FILE:runner> $<TARGET_FILE:ScriptHookRDR2>
+                 $<TARGET_FILE:Rillstone>)
+# The script answers 77 when there is no Wine to run it.
+set_tests_properties(wine_play_session PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+set_tests_properties(asi_image_tables PROPERTIES TIMEOUT 30)

@@ -5,10 +5,16 @@
 
 namespace sim {
 
+namespace {
+// Reserved stack of the script fibre; pages are committed as it grows.
+constexpr SIZE_T scriptStackReserve = 1 << 20;
+} // namespace
+
 struct ScriptFibre::Impl {
     HookScriptEntry entry = nullptr;
     void* driver = nullptr;
     void* fibre = nullptr;
+    bool convertedThread = false;
     bool done = false;
     std::uint32_t requestedWait = 0;
 
@@ -16,6 +22,7 @@ struct ScriptFibre::Impl {
         Impl& s = *static_cast<Impl*>(param);
         s.entry();
         s.done = true;
+        // A fibre must never return: that ends the thread.
         for (;;)
             SwitchToFiber(s.driver);
     }
@@ -25,15 +32,28 @@ ScriptFibre::ScriptFibre(HookScriptEntry entry) : impl_(std::make_unique<Impl>()
     impl_->entry = entry;
 }
 
-// A fibre cannot be unwound from outside; the game ends with the process.
-ScriptFibre::~ScriptFibre() = default;
+// A fibre cannot be unwound from outside: whatever the script holds on its stack is dropped
+// with it. Deleting the fibre we are on would end the thread, so that one is left alone.
+ScriptFibre::~ScriptFibre() {
+    Impl& s = *impl_;
+    if (s.fibre != nullptr) {
+        if (onScript()) return;
+        DeleteFiber(s.fibre);
+    }
+    if (s.convertedThread && IsThreadAFiber() && GetCurrentFiber() == s.driver) ConvertFiberToThread();
+}
 
 std::optional<std::uint32_t> ScriptFibre::resume() {
     Impl& s = *impl_;
     if (s.done) return std::nullopt;
     if (s.fibre == nullptr) {
-        s.driver = IsThreadAFiber() ? GetCurrentFiber() : ConvertThreadToFiber(nullptr);
-        s.fibre = CreateFiber(1 << 20, &Impl::start, &s);
+        if (IsThreadAFiber()) {
+            s.driver = GetCurrentFiber();
+        } else {
+            s.driver = ConvertThreadToFiber(nullptr);
+            s.convertedThread = s.driver != nullptr;
+        }
+        s.fibre = s.driver ? CreateFiberEx(0, scriptStackReserve, 0, &Impl::start, &s) : nullptr;
         if (s.fibre == nullptr) {
             s.done = true;
             return std::nullopt;
@@ -49,7 +69,7 @@ bool ScriptFibre::finished() const {
 }
 
 bool ScriptFibre::onScript() const {
-    return impl_->fibre != nullptr && GetCurrentFiber() == impl_->fibre;
+    return impl_->fibre != nullptr && IsThreadAFiber() && GetCurrentFiber() == impl_->fibre;
 }
 
 void ScriptFibre::yield(std::uint32_t ms) {
