@@ -280,6 +280,8 @@ TEST(RewardSlotCountsTest, PositiveTotalsAlwaysFillTheWholeTable) {
                     ASSERT_EQ(total, 100u) << a << "," << b << "," << c << "," << d;
                 }
     EXPECT_EQ(rs::rewardSlotCounts({0, 0}), (std::vector<std::size_t>{0, 0}));
+    EXPECT_EQ(rs::rewardSlotCounts({-4, 0}), (std::vector<std::size_t>{0, 0}));
+    EXPECT_EQ(rs::rewardSlotCounts({-4, 1}), (std::vector<std::size_t>{0, 100}));
 }
 
 class LootItemTest : public ScriptTest {

@@ -14,15 +14,15 @@ namespace rs {
 std::vector<std::size_t> rewardSlotCounts(const std::vector<std::int32_t>& weights) {
     std::int64_t total = 0; // four 32-bit weights may not fit a 32-bit sum
     for (const std::int32_t w : weights)
-        total += w;
+        total += std::max(w, 0);
+    if (total <= 0) return std::vector<std::size_t>(weights.size(), 0);
     std::vector<std::size_t> counts;
     counts.reserve(weights.size());
-    if (total <= 0) return std::vector<std::size_t>(weights.size(), 0);
     std::size_t start = 0;
-    for (const std::int32_t w : weights) {
-        // Single precision on purpose: shipped tables are tuned to this rounding (30 of 100
+    for (const std::int32_t weight : weights) {
+        // Single precision on purpose: existing tables were tuned to its rounding (30 of 100
         // takes 31 slots).
-        const float share = static_cast<float>(w) / static_cast<float>(total);
+        const float share = static_cast<float>(std::max(weight, 0)) / static_cast<float>(total);
         const float x = share * 100.0f;
         const auto count = static_cast<std::size_t>(std::ceil(x));
         const std::size_t end = std::min(start + count, RewardsGenerator::slotCount);

@@ -14,7 +14,7 @@
 namespace rs {
 
 // The slots each weight takes, in order: ceil(weight / total * 100) in single precision, the
-// later ones cut where the table ends. Expects weights >= 0 with a total above 0.
+// later ones cut where the table ends. Negative weights count as 0; no slots when the total is 0.
 std::vector<std::size_t> rewardSlotCounts(const std::vector<std::int32_t>& weights);
 
 class RewardsGenerator {
