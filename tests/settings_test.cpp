@@ -38,6 +38,7 @@ TEST_F(SettingsTest, Rules) {
         {"BlipsMode=0\n", false, 0},
         {"BlipsMode==\n", false, -1},
         {"garbage\nDevTools=1\n", true, 1}, // a bad line is skipped, reading goes on
+        {"DevTools=1\r\nBlipsMode=2\r\n", true, 2}, // CR LF line ends
     };
     for (const SettingsCase& c : cases) {
         SCOPED_TRACE(c.file);

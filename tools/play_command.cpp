@@ -1,6 +1,4 @@
 // A prospecting session in the simulated game, played by a scripted player.
-#include "activity/gold_stand_interface.h"
-#include "activity/gold_stand_locations.h"
 #include "activity/rewards_generator.h"
 #include "core/process.h"
 #include "core/script_main.h"
@@ -82,7 +80,7 @@ int tool::playCommand(const Args& args) {
 
     // Setting up a station at spot 10.
     postActivityEvent(game, "RILLSTONE_CREATE_STATION", 10);
-    game.runUntil([&] { return rs::process().station && rs::process().station->isActive(); }, 15000);
+    game.runUntil([&] { return logContains(folder, "GoldStandInterface: station creation successfully"); }, 15000);
     game.runFor(500);
     say(o, "the map with a station standing");
     if (!o.quiet) std::fputs(blipReport(game).c_str(), stdout);

@@ -19,6 +19,8 @@ bool BaseDataFile::load() {
     // The end-of-file test comes before each read: a final line feed yields one last empty line.
     while (!file.eof()) {
         std::getline(file, line);
+        // Text mode drops the CR of a CR LF on Windows; do the same everywhere.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (file.bad() || (file.fail() && !file.eof())) {
             // A read error (a folder under the file's name, say) would otherwise never reach the end.
             LogFile::write("unable to load from data file, please make sure it exists.");

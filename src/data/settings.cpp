@@ -28,6 +28,8 @@ void Settings::load(const std::string& path, const Values& defaults) {
     std::string line;
     while (!file.eof()) {
         std::getline(file, line);
+        // Text mode drops the CR of a CR LF on Windows; do the same everywhere.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (file.bad() || (file.fail() && !file.eof())) break; // a read error never reaches the end
         if (isSkipped(line)) continue;
         const auto field = splitKeyValue(line);
