@@ -21,6 +21,7 @@ const char* const knownDictionaries[] = {"script_re@gold_panner@gold_success"};
 const char* const knownPropsets[] = {"pg_goldpanner01x"};
 const char* const otherNames[] = {
     "WEAPON_UNARMED",
+    "WEAPON_REVOLVER_CATTLEMAN",
     "WORLD_HUMAN_BUCKET_PICKUP_EMPTY",
     "WORLD_HUMAN_BUCKET_PICKUP_FULL",
     "WORLD_HUMAN_BUCKET_PUT_DOWN_EMPTY",

@@ -244,7 +244,7 @@ struct EntityState {
     std::map<std::int32_t, Propset> propsets;
     std::map<std::int32_t, EntityList> lists;
     std::int32_t nextEntity = 0x1001;
-    std::int32_t nextPropset = 0x40001;
+    std::int32_t nextPropset = 0x60001;
     std::int32_t nextList = 0x70001;
 
     std::vector<AnimationPlayed> animations;
