@@ -76,6 +76,9 @@ void RillstoneManager::updateBlips() {
 }
 
 void RillstoneManager::handleScriptEvents() {
+    // Every event is read before any is acted on: building a station waits for seconds, and
+    // after a wait the host's queue is no longer this frame's.
+    receivedEvents_.clear();
     const std::int32_t count = host::invoke<std::int32_t>(0x5CE8DE5909565748, 1);
     for (std::int32_t i = 0; i < count; ++i) {
         if (host::invoke<std::uint32_t>(0xA85E614430EFF816, 1, i) != hashName("EVENT_NETWORK_SCRIPT_EVENT"))
@@ -83,16 +86,18 @@ void RillstoneManager::handleScriptEvents() {
         // Fifty 8-byte slots: as much as the host may copy.
         alignas(8) std::int32_t data[100] = {};
         host::invoke(0x57EC5FA4D4D6AFCA, 1, i, data, 50);
-        const std::uint32_t name = static_cast<std::uint32_t>(data[0]);
-        const std::int32_t id = data[1];
+        receivedEvents_.push_back(ScriptEventPayload{data[0], data[1]});
+    }
+    for (const ScriptEventPayload& event : receivedEvents_) {
+        const std::uint32_t name = static_cast<std::uint32_t>(event.name);
         if (name == hashName("RILLSTONE_REWARD_FOUND")) {
             LogFile::write("RillstoneManager: event: RILLSTONE_REWARD_FOUND. reward id: " +
-                           std::to_string(id));
-            onRewardFound(static_cast<std::uint32_t>(id));
+                           std::to_string(event.id));
+            onRewardFound(static_cast<std::uint32_t>(event.id));
         } else if (name == hashName("RILLSTONE_CREATE_STATION")) {
             LogFile::write("RillstoneManager: event: RILLSTONE_CREATE_STATION. location id: " +
-                           std::to_string(id));
-            onCreateStation(id);
+                           std::to_string(event.id));
+            onCreateStation(event.id);
         }
     }
 }

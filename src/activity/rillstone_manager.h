@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activity/interactions.h"
+#include "activity/script_events.h"
 #include "core/executable.h"
 
 #include <cstdint>
@@ -43,6 +44,7 @@ class RillstoneManager : public Executable {
     RewardsGenerator* rewards_;
     Interactions interactions_;
     std::vector<std::unique_ptr<Executable>> owned_;
+    std::vector<ScriptEventPayload> receivedEvents_; // this frame's, kept to reuse its storage
 };
 
 } // namespace rs
