@@ -4,32 +4,57 @@
 #include "host/invoke.h"
 
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 namespace rs {
 
 // The group of the station's prompts.
 inline constexpr std::int32_t stationPromptGroup = 1323335645;
 
+// Kinds, by the host mode chosen at creation and the query that reports completion:
+//   0 press mode, press query;  1 hold mode (1 ms), hold query;  2 as 1, latched;
+//   3 standard hold, latched;  4 timed progress (20000, 5000), hold query;  5 manual mash and
+//   6 counted mash, mash query;  7 display only, never completes;  8 as 3.
+// Latched kinds report a completion once, on the first frame the host reports it, and again
+// only after the host has read "not completed" in between.
+//
+// The host keeps the label's text pointer and reads it whenever it draws the prompt: the text
+// must outlive the prompt. Pass Lang.dat strings by reference (they live as long as the
+// plug-in) or literals; temporaries are refused at compile time.
+//
+// Not copyable: each object stands for one host prompt. The host prompt is deleted only by
+// release(), never by the destructor: prompts live as long as the plug-in.
 class Prompt {
-public:
-    // The label is the Lang.dat text, already looked up; the host reads it through its pointer.
+  public:
     Prompt(const char* label, std::uint32_t control, std::int32_t kind);
+    Prompt(const std::string& label, std::uint32_t control, std::int32_t kind)
+        : Prompt(label.c_str(), control, kind) {}
+    Prompt(std::string&&, std::uint32_t, std::int32_t) = delete;
+    Prompt(const Prompt&) = delete;
+    Prompt& operator=(const Prompt&) = delete;
 
     void show();
     void hide();
+    // While hidden the value is only kept; it shows when the prompt is shown again.
     void setEnabled(bool value);
+    // False without asking the host while hidden or disabled.
     bool isCompleted();
+    // The control is pressed now, whether or not the prompt is shown.
     bool isControlPressed() const;
     void setGroup(std::int32_t group);
+    // Deletes the host prompt; the owner then frees the object. A second call does nothing.
     void release();
 
     std::int32_t handle() const { return handle_; }
     bool visible() const { return visible_; }
     bool enabled() const { return enabled_; }
+    std::uint32_t control() const { return control_; }
+    std::int32_t kind() const { return kind_; }
 
-private:
+  private:
+    void setMode();
     void apply();
+    bool latchedCompletion();
 
     std::int32_t handle_ = 0;
     bool enabled_ = true;
@@ -39,7 +64,12 @@ private:
     bool completedLatch_ = false;
 };
 
-// Shows a prompt group with its title this frame.
+// Shows a prompt group with its title this frame. The host reads the title when it draws the
+// frame: pass a Lang.dat string by reference or a literal.
 void showPromptGroup(std::int32_t group, const char* title);
+inline void showPromptGroup(std::int32_t group, const std::string& title) {
+    showPromptGroup(group, title.c_str());
+}
+void showPromptGroup(std::int32_t group, std::string&&) = delete;
 
 } // namespace rs
