@@ -2,18 +2,18 @@
 
 #include "core/platform.h"
 
-#include <fstream>
+#include "core/text_file.h"
 
 namespace rs {
 
 void LogFile::clear() {
-    std::ofstream file(path, std::ios::out | std::ios::trunc);
+    TextFile file(path, TextFile::Mode::Write);
 }
 
 void LogFile::write(std::string_view text) {
     const std::tm t = platform::localTime(platform::calendarSeconds());
-    std::ofstream file(path, std::ios::out | std::ios::app);
-    if (!file.is_open()) return;
+    TextFile file(path, TextFile::Mode::Append);
+    if (!file.isOpen()) return;
     std::string line;
     line.reserve(text.size() + 24);
     line += '[';
@@ -31,7 +31,7 @@ void LogFile::write(std::string_view text) {
     line += "] ";
     line += text;
     line += '\n';
-    file << line;
+    file.write(line);
 }
 
 } // namespace rs

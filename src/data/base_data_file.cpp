@@ -2,14 +2,14 @@
 
 #include "core/log_file.h"
 
-#include <fstream>
+#include "core/text_file.h"
 
 namespace rs {
 
 bool BaseDataFile::load() {
     LogFile::write("loading data file: " + path_);
-    std::ifstream file(path_);
-    if (!file.is_open()) {
+    TextFile file(path_, TextFile::Mode::Read);
+    if (!file.isOpen()) {
         LogFile::write("unable to load from data file, please make sure it exists.");
         return false;
     }
@@ -17,11 +17,11 @@ bool BaseDataFile::load() {
     int lines = 0;
     std::string line;
     // The end-of-file test comes before each read: a final line feed yields one last empty line.
-    while (!file.eof()) {
-        std::getline(file, line);
+    while (!file.atEnd()) {
+        file.readLine(line);
         // Text mode drops the CR of a CR LF on Windows; do the same everywhere.
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (file.bad() || (file.fail() && !file.eof())) {
+        if (file.failed()) {
             // A read error (a folder under the file's name, say) would otherwise never reach the end.
             LogFile::write("unable to load from data file, please make sure it exists.");
             return false;

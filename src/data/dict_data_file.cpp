@@ -2,9 +2,9 @@
 
 #include "core/log_file.h"
 
+#include "core/text_file.h"
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -113,15 +113,20 @@ bool DictDataFile::parseLine(std::string_view line) {
 }
 
 bool DictDataFile::writeAll() {
-    std::ofstream file(path(), std::ios::out | std::ios::trunc);
-    if (!file.is_open()) {
+    TextFile file(path(), TextFile::Mode::Write);
+    if (!file.isOpen()) {
         LogFile::write("unable to open file, please make sure it exists.");
         return false;
     }
-    for (const auto& [key, value] : entries_)
-        file << key << '=' << value << '\n';
-    file.close();
-    return !file.fail();
+    std::string line;
+    for (const auto& [key, value] : entries_) {
+        line.assign(key);
+        line += '=';
+        line += value;
+        line += '\n';
+        file.write(line);
+    }
+    return file.close();
 }
 
 } // namespace rs

@@ -3,7 +3,7 @@
 #include "core/log_file.h"
 #include "data/dict_data_file.h"
 
-#include <fstream>
+#include "core/text_file.h"
 
 namespace rs {
 
@@ -19,18 +19,18 @@ bool isSkipped(std::string_view line) {
 
 void Settings::load(const std::string& path, const Values& defaults) {
     values_ = defaults;
-    std::ifstream file(path);
-    if (!file.is_open()) {
+    TextFile file(path, TextFile::Mode::Read);
+    if (!file.isOpen()) {
         LogFile::write("Unable to load from data file, please make sure it exists.");
         return;
     }
     LogFile::write("loading settings file: " + path);
     std::string line;
-    while (!file.eof()) {
-        std::getline(file, line);
+    while (!file.atEnd()) {
+        file.readLine(line);
         // Text mode drops the CR of a CR LF on Windows; do the same everywhere.
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (file.bad() || (file.fail() && !file.eof())) break; // a read error never reaches the end
+        if (file.failed()) break; // a read error never reaches the end
         if (isSkipped(line)) continue;
         const auto field = splitKeyValue(line);
         if (!field) {
