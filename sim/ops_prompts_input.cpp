@@ -83,7 +83,10 @@ namespace {
 
 const Register controlPressed{0xE2587F8CBBD87B1D, "control pressed", {"iu"}, 'b', [](Call& c) {
                                   // Only the player's own pad (0) is driven.
-                                  if (c.i(0) != 0) return c.note("not the player's pad"), c.ret(false);
+                                  if (c.i(0) != 0) {
+                                      c.note("not the player's pad");
+                                      return c.ret(false);
+                                  }
                                   c.ret(c.game.state<Input>().isDown(c.u(1)));
                               }};
 

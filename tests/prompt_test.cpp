@@ -60,11 +60,11 @@ class PromptTest : public ScriptTest {
     void frame(std::function<void()> body) { ASSERT_TRUE(runScript(std::move(body))); }
 
     // Runs `count` frames, asking the prompt each frame; what it answered.
-    std::vector<bool> askEachFrame(rs::Prompt& prompt, int count) {
+    std::vector<bool> askEachFrame(rs::Prompt& asked, int count) {
         std::vector<bool> answers;
         frame([&] {
             for (int n = 0; n < count; ++n) {
-                answers.push_back(prompt.isCompleted());
+                answers.push_back(asked.isCompleted());
                 scriptWait(0);
             }
         });
@@ -337,6 +337,53 @@ TEST_F(PromptTest, AKindFourPromptCompletesOnceItsProgressHasFilledAndStartsAgai
     input().hold("INPUT_CONTEXT_A");
     answers = askEachFrame(*prompt, 1200);
     EXPECT_GT(firstTrue(answers), 500) << "the progress drained while the control was up";
+}
+
+TEST_F(PromptTest, EveryKindCompletesThroughItsOwnQuery) {
+    struct Case {
+        std::int32_t kind;
+        std::uint32_t holdMs; // 0: presses instead
+        int presses;          // one every other frame
+        int frames;
+        int firstTrueFrame; // -1: never
+        int trueFrames;
+    };
+    const Case cases[] = {
+        {0, 20, 0, 10, 1, 1},        // completes when let go
+        {1, 100, 0, 10, 0, 5},       // reported while held
+        {2, 100, 0, 10, 0, 1},       // latched
+        {3, 600, 0, 40, 24, 1},      // standard hold
+        {8, 600, 0, 40, 24, 1},      // as 3
+        {4, 30000, 0, 1005, 999, 6}, // timed progress
+        {5, 0, 10, 30, 18, 1},       // ten presses
+        {6, 0, 20, 50, 38, 1},       // twenty presses
+        {7, 1000, 0, 60, -1, 0},     // never
+        {9, 1000, 0, 60, -1, 0},     // no such kind
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        frame([&] {
+            prompt.emplace("Act", contextAction, c.kind);
+            prompt->show();
+        });
+        if (c.holdMs > 0) input().hold("INPUT_CONTEXT_ACTION", c.holdMs);
+        const std::uint32_t start = game->clockMs();
+        for (int k = 0; k < c.presses; ++k) {
+            if (k == 0)
+                input().press("INPUT_CONTEXT_ACTION");
+            else
+                game->at(start + 40u * k,
+                         [](sim::Game& g) { g.state<sim::Input>().press("INPUT_CONTEXT_ACTION"); });
+        }
+        const auto answers = askEachFrame(*prompt, c.frames);
+        EXPECT_EQ(firstTrue(answers), c.firstTrueFrame);
+        EXPECT_EQ(countTrue(answers), c.trueFrames);
+        frame([&] {
+            prompt->release();
+            prompt.reset();
+        });
+        input().release("INPUT_CONTEXT_ACTION");
+    }
 }
 
 TEST_F(PromptTest, AHeldControlDoesNotCompleteTheNextPromptOnTheSameControl) {
