@@ -5,6 +5,7 @@
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
 #include "data/settings.h"
+#include "sim/core_state.h"
 #include "sim/game.h"
 #include "tools/commands.h"
 #include "tools/scratch_folder.h"
@@ -18,29 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const langKeys[] = {
-    "prompts.pick_up",
-    "prompts.drop",
-    "prompts.fill",
-    "prompts.pour",
-    "prompts.bucket",
-    "prompts.sweep",
-    "prompts.leave",
-    "prompts.gold_pan",
-    "prompts.create_station",
-    "prompts.surrender",
-    "prompts.reach_for_weapon",
-    "blips.rillstone",
-    "tutorial.inventory_item_could_not_be_added",
-    "tutorial.how_to_1",
-    "tutorial.how_to_2",
-    "tutorial.how_to_3",
-    "tutorial.bucket_is_full",
-    "tutorial.water_depth",
-    "tutorial.out_of_material",
-    "tutorial.activity_nearby",
-};
 
 struct Report {
     int errors = 0;
@@ -65,10 +43,16 @@ void readValue(Report& report, const std::string& where, const std::function<voi
     }
 }
 
+// Every key of the shipped Lang.dat should be there: a missing one leaves a text blank.
 void checkLang(Report& report, const rs::DictDataFile& lang) {
-    for (const char* key : langKeys)
-        if (lang.entries().find(key) == lang.entries().end())
-            report.warning(std::string("Lang.dat has no \"") + key + "\": that text will be blank");
+    rs::DictDataFile shipped((fs::path(tool::defaultDataFolder()) / "Lang.dat").string());
+    if (!shipped.load()) {
+        report.warning("the shipped Lang.dat is not at " + tool::defaultDataFolder() + ": keys not compared");
+    } else {
+        for (const auto& [key, value] : shipped.entries())
+            if (lang.entries().find(key) == lang.entries().end())
+                report.warning("Lang.dat has no \"" + key + "\": that text will be blank");
+    }
     const std::string& notice = lang.getString("tutorial.inventory_item_could_not_be_added");
     const std::size_t first = notice.find("%s");
     if (!notice.empty() && first == std::string::npos)
@@ -98,6 +82,13 @@ void checkGeneralMeta(Report& report, const rs::DictDataFile& meta) {
     }
 }
 
+std::string itemName(std::uint32_t hash) {
+    for (const char* name :
+         {"provision_gold_nugget", "provision_goldtooth", "provision_silvertooth", "provision_pebble"})
+        if (sim::joaat(name) == hash) return name;
+    return std::to_string(static_cast<std::int32_t>(hash));
+}
+
 void checkRewards(Report& report) {
     try {
         const rs::RewardsGenerator rewards;
@@ -108,8 +99,8 @@ void checkRewards(Report& report) {
             std::size_t end = k;
             while (end < rewards.slots().size() && rewards.slots()[end] == item)
                 ++end;
-            std::printf("  slots %2zu-%2zu  %3zu%%  item %d\n", k, end - 1, end - k,
-                        item ? static_cast<std::int32_t>(item->itemHash) : 0);
+            std::printf("  slots %2zu-%2zu  %3zu%%  %s\n", k, end - 1, end - k,
+                        item ? itemName(item->itemHash).c_str() : "(empty)");
             k = end;
         }
         for (const auto& [key, value] : rs::rewardsTableFile().entries()) {
@@ -160,13 +151,14 @@ int tool::checkCommand(const Args& args) {
             }
         }
     }
+    if (required) checkRewards(report);
+    const std::string pluginLog = scratch.log(); // before the comparison with the shipped files adds to it
     if (required) {
         checkLang(report, *p.langFile);
         checkGeneralMeta(report, *p.generalMetaFile);
-        checkRewards(report);
     }
     std::puts("\nwhat the plug-in logs while reading it:");
-    std::fputs(scratch.log().c_str(), stdout);
+    std::fputs(pluginLog.c_str(), stdout);
     std::printf("\n%s: %d error(s), %d warning(s)\n", source.string().c_str(), report.errors,
                 report.warnings);
     rs::resetProcess();

@@ -80,7 +80,8 @@ int tool::playCommand(const Args& args) {
 
     // Setting up a station at spot 10.
     postActivityEvent(game, "RILLSTONE_CREATE_STATION", 10);
-    game.runUntil([&] { return logContains(folder, "GoldStandInterface: station creation successfully"); }, 15000);
+    game.runUntil([&] { return logContains(folder, "GoldStandInterface: station creation successfully"); },
+                  15000);
     game.runFor(500);
     say(o, "the map with a station standing");
     if (!o.quiet) std::fputs(blipReport(game).c_str(), stdout);
