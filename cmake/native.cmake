@@ -42,3 +42,5 @@ gtest_discover_tests(rillstone_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
 if(TARGET rillstone)
   add_test(NAME play_session COMMAND rillstone play --quiet WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()
+
+include(cmake/fuzz.cmake)

@@ -123,6 +123,9 @@ bool DictDataFile::writeAll() {
         line.assign(key);
         line += '=';
         line += value;
+        // "key=" alone would not load again (one field), and a final carriage return would be
+        // taken for a line end: such values take the closing "=" the line rule allows.
+        if (value.empty() || value.back() == '\r') line += '=';
         line += '\n';
         file.write(line);
     }

@@ -1,0 +1,60 @@
+# Fuzz targets for everything that reads outside input. Each target is one
+# LLVMFuzzerTestOneInput in fuzz/<name>_fuzz.cpp, built two ways:
+#  - always: rillstone_fuzz_<name>_replay, with the normal compiler and a plain driver that
+#    replays fuzz/corpus/<name>/ plus a fixed series of mutations; a CTest test of a few seconds;
+#  - with RILLSTONE_FUZZ=ON (clang++ only): rillstone_fuzz_<name>, a libFuzzer binary under
+#    ASan and UBSan for long runs (fuzz/README.md).
+option(RILLSTONE_FUZZ "Build libFuzzer binaries of the fuzz targets (needs clang++)" OFF)
+
+set(RILLSTONE_FUZZ_TARGETS dict_data_file settings split_key_value parse_number)
+set(RILLSTONE_FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
+
+add_library(rillstone_fuzz_support STATIC ${RILLSTONE_FUZZ_DIR}/fuzz_support.cpp)
+target_include_directories(rillstone_fuzz_support PUBLIC ${RILLSTONE_FUZZ_DIR})
+
+foreach(name IN LISTS RILLSTONE_FUZZ_TARGETS)
+  set(exe rillstone_fuzz_${name}_replay)
+  add_executable(${exe} ${RILLSTONE_FUZZ_DIR}/${name}_fuzz.cpp ${RILLSTONE_FUZZ_DIR}/replay_main.cpp)
+  target_link_libraries(${exe} PRIVATE rillstone_fuzz_support rillstone_game Threads::Threads)
+  add_test(NAME fuzz_${name}
+           COMMAND ${exe} --mutations 3000 ${RILLSTONE_FUZZ_DIR}/corpus/${name}
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 120 LABELS fuzz)
+endforeach()
+
+if(RILLSTONE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "RILLSTONE_FUZZ needs clang++: configure a build folder of its own with "
+                        "-DCMAKE_CXX_COMPILER=clang++ (see fuzz/README.md)")
+  endif()
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS -fsanitize=fuzzer)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=fuzzer)
+  check_cxx_source_compiles(
+    "#include <cstddef>
+     #include <cstdint>
+     extern \"C\" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }"
+    RILLSTONE_HAVE_LIBFUZZER)
+  unset(CMAKE_REQUIRED_FLAGS)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  if(NOT RILLSTONE_HAVE_LIBFUZZER)
+    message(FATAL_ERROR "RILLSTONE_FUZZ: clang++ cannot link -fsanitize=fuzzer (libFuzzer missing)")
+  endif()
+
+  # The plug-in and the simulated game once more, with coverage for the fuzzer and the sanitizers.
+  set(fuzz_compile -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                   -fno-sanitize-recover=undefined)
+  set(fuzz_link -fsanitize=fuzzer,address,undefined)
+  add_library(rillstone_fuzz_game STATIC ${RILLSTONE_SOURCES} ${SIM_SOURCES} ${RILLSTONE_FUZZ_DIR}/fuzz_support.cpp)
+  target_include_directories(rillstone_fuzz_game PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src
+                             ${RILLSTONE_FUZZ_DIR})
+  target_compile_definitions(rillstone_fuzz_game PRIVATE RS_HOOK_IMPLEMENTATION)
+  target_compile_options(rillstone_fuzz_game PRIVATE ${fuzz_compile})
+  foreach(name IN LISTS RILLSTONE_FUZZ_TARGETS)
+    set(exe rillstone_fuzz_${name})
+    add_executable(${exe} ${RILLSTONE_FUZZ_DIR}/${name}_fuzz.cpp)
+    target_compile_options(${exe} PRIVATE ${fuzz_compile})
+    target_link_options(${exe} PRIVATE ${fuzz_link})
+    target_link_libraries(${exe} PRIVATE rillstone_fuzz_game Threads::Threads)
+  endforeach()
+endif()
