@@ -54,15 +54,22 @@ target_include_directories(runner PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(runner PRIVATE ${RILLSTONE_STATIC_RUNTIME})
 target_link_libraries(runner PRIVATE ScriptHookRDR2)
 
-# Tests: the plug-in's import and export tables, and a play session under Wine.
+# Tests: the plug-in's import and export tables, and play sessions under Wine.
 enable_testing()
 find_program(RILLSTONE_WINE NAMES wine64 wine PATHS /usr/lib/wine /usr/lib64/wine /opt/wine-stable/bin)
 add_test(NAME asi_image_tables
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/check_image.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:Rillstone>)
-add_test(NAME wine_play_session
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/play_session.sh "${RILLSTONE_WINE}" ${CMAKE_BINARY_DIR}
-                 ${CMAKE_SOURCE_DIR}/package/Rillstone $<TARGET_FILE:runner> $<TARGET_FILE:ScriptHookRDR2>
-                 $<TARGET_FILE:Rillstone>)
-# The script answers 77 when there is no Wine to run it.
-set_tests_properties(wine_play_session PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
 set_tests_properties(asi_image_tables PROPERTIES TIMEOUT 30)
+
+# The prefix is made once per build directory, by its own test so that its cost shows apart.
+add_test(NAME wine_prefix COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/wine_prefix.sh "${RILLSTONE_WINE}"
+                                  ${CMAKE_BINARY_DIR})
+set_tests_properties(wine_prefix PROPERTIES TIMEOUT 200 SKIP_RETURN_CODE 77 FIXTURES_SETUP wine)
+# Each script answers 77 only when no Wine is installed.
+foreach(scenario play_session station_scenario startup_failure)
+  add_test(NAME wine_${scenario}
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/${scenario}.sh "${RILLSTONE_WINE}" ${CMAKE_BINARY_DIR}
+                   ${CMAKE_SOURCE_DIR}/package/Rillstone $<TARGET_FILE:runner> $<TARGET_FILE:ScriptHookRDR2>
+                   $<TARGET_FILE:Rillstone>)
+  set_tests_properties(wine_${scenario} PROPERTIES TIMEOUT 150 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine)
+endforeach()

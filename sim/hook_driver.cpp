@@ -1,9 +1,15 @@
 #include "sim/hook_driver.h"
 
+#include "sim/core_state.h"
+#include "sim/entity_state.h"
+#include "sim/event_state.h"
 #include "sim/game.h"
+#include "sim/inventory_state.h"
+#include "sim/screen_state.h"
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -15,6 +21,12 @@ std::unique_ptr<sim::Game>& driverGame() {
 
 sim::Game* game() {
     return driverGame().get();
+}
+
+// Text handed out by simShown.
+std::string& shownText() {
+    static std::string text;
+    return text;
 }
 
 } // namespace
@@ -58,6 +70,69 @@ void simKeyUp(std::uint32_t vk) {
 
 void simTapKey(std::uint32_t vk) {
     if (game()) game()->tapKey(vk);
+}
+
+void simPlacePlayer(float x, float y, float z, float heading) {
+    if (game()) sim::entities(*game()).placePlayer(Position{x, y, z}, heading);
+}
+
+void simPlacePlayerOnGround(float x, float y, float heading) {
+    if (game()) sim::entities(*game()).placePlayerOnGround(x, y, heading);
+}
+
+void simPlayerPosition(float* xyz) {
+    if (xyz == nullptr) return;
+    Position p;
+    if (game()) {
+        auto& world = sim::entities(*game());
+        p = world.positionOf(world.player());
+    }
+    xyz[0] = p.x;
+    xyz[1] = p.y;
+    xyz[2] = p.z;
+}
+
+std::uint32_t simHashName(const char* name) {
+    return name ? sim::joaat(name) : 0;
+}
+
+void simInjectEvent(std::uint32_t type, std::uint32_t first, std::uint32_t second) {
+    if (game()) game()->state<sim::ScriptEvents>().inject(type, first, second);
+}
+
+int simShownCount(int kind) {
+    if (!game()) return 0;
+    switch (kind) {
+    case simShownMessage:
+        return static_cast<int>(game()->state<sim::Screen>().messages.size());
+    case simShownHelp:
+        return static_cast<int>(game()->state<sim::Screen>().helps.size());
+    case simShownFeed:
+        return static_cast<int>(game()->state<sim::InventoryState>().feed.size());
+    default:
+        return 0;
+    }
+}
+
+const char* simShown(int kind, int index) {
+    if (index < 0 || index >= simShownCount(kind)) return nullptr;
+    const auto k = static_cast<std::size_t>(index);
+    switch (kind) {
+    case simShownMessage:
+        shownText() = game()->state<sim::Screen>().messages[k].text;
+        break;
+    case simShownHelp:
+        shownText() = game()->state<sim::Screen>().helps[k].text;
+        break;
+    default:
+        shownText() = game()->state<sim::InventoryState>().feed[k].describe();
+        break;
+    }
+    return shownText().c_str();
+}
+
+std::int32_t simPlayerItemCount(std::uint32_t itemHash) {
+    return game() ? game()->state<sim::InventoryState>().playerCount(itemHash) : 0;
 }
 
 int simScriptRegistered() {

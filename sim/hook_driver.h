@@ -25,6 +25,26 @@ SIM_DRIVER_API void simKeyDown(std::uint32_t vk);
 SIM_DRIVER_API void simKeyUp(std::uint32_t vk);
 SIM_DRIVER_API void simTapKey(std::uint32_t vk);
 
+// The player's ped: exactly at a position, or stood on the terrain at x, y (headings in degrees).
+SIM_DRIVER_API void simPlacePlayer(float x, float y, float z, float heading);
+SIM_DRIVER_API void simPlacePlayerOnGround(float x, float y, float heading);
+// Writes the player's position to xyz[0..2].
+SIM_DRIVER_API void simPlayerPosition(float* xyz);
+
+// The game's name hash (what the plug-in gets for a name from the host).
+SIM_DRIVER_API std::uint32_t simHashName(const char* name);
+// A host event of another script, readable by the plug-in in its next frame: its type hash and
+// the first two integers of its data (for a script event: the event name hash and a value).
+SIM_DRIVER_API void simInjectEvent(std::uint32_t type, std::uint32_t first, std::uint32_t second);
+
+// What the player was shown so far: message lines, help messages and feed notifications.
+enum SimShownKind { simShownMessage = 0, simShownHelp = 1, simShownFeed = 2 };
+SIM_DRIVER_API int simShownCount(int kind);
+// The text of one of them, or null when out of range; valid until the next call into the driver.
+SIM_DRIVER_API const char* simShown(int kind, int index);
+// How many of an item (by item hash) the player holds.
+SIM_DRIVER_API std::int32_t simPlayerItemCount(std::uint32_t itemHash);
+
 SIM_DRIVER_API int simScriptRegistered();
 SIM_DRIVER_API int simScriptFinished();
 

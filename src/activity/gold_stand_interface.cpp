@@ -1,6 +1,7 @@
 #include "activity/gold_stand_interface.h"
 
 #include "activity/gold_stand_locations.h"
+#include "core/float_text.h"
 #include "core/host_clock.h"
 #include "core/log_file.h"
 #include "data/data_files.h"
@@ -10,7 +11,6 @@
 #include "host/invoke.h"
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 
 namespace rs {
@@ -97,11 +97,8 @@ bool GoldStandInterface::create(GoldStandLocation* spot) {
         LogFile::write("GoldStandInterface: propset could not be spawned");
         return false;
     }
-    std::ostringstream created;
-    created << "GoldStandInterface: propset created. location id: " << spot->id
-            << ", coords: " << spot->standPosition.x << ',' << spot->standPosition.y << ','
-            << spot->standPosition.z;
-    LogFile::write(created.str());
+    LogFile::write("GoldStandInterface: propset created. location id: " + std::to_string(spot->id) +
+                   ", coords: " + positionText(spot->standPosition));
 
     Position bucket = spot->bucketPosition;
     placeBucket(bucket, 0.0f);
