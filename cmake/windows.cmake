@@ -32,6 +32,12 @@ set_target_properties(Rillstone PROPERTIES PREFIX "" SUFFIX ".asi")
 target_include_directories(Rillstone PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(Rillstone PRIVATE -Os -ffunction-sections -fdata-sections)
 target_link_options(Rillstone PRIVATE ${RILLSTONE_STATIC_RUNTIME} -s -Wl,--gc-sections -Wl,--exclude-all-symbols)
+# Whole-program optimisation trims what -Os leaves of our own code.
+include(CheckIPOSupported)
+check_ipo_supported(RESULT RILLSTONE_IPO OUTPUT RILLSTONE_IPO_PROBLEM LANGUAGES CXX)
+if(RILLSTONE_IPO)
+  set_target_properties(Rillstone PROPERTIES INTERPROCEDURAL_OPTIMIZATION ON)
+endif()
 add_dependencies(Rillstone hook_import_lib)
 target_link_libraries(Rillstone PRIVATE ${HOOK_IMPORT_LIB})
 
@@ -66,7 +72,7 @@ add_test(NAME wine_prefix COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/wine_prefi
                                   ${CMAKE_BINARY_DIR})
 set_tests_properties(wine_prefix PROPERTIES TIMEOUT 200 SKIP_RETURN_CODE 77 FIXTURES_SETUP wine)
 # Each script answers 77 only when no Wine is installed.
-foreach(scenario play_session station_scenario startup_failure)
+foreach(scenario play_session station_scenario startup_failure frame_error)
   add_test(NAME wine_${scenario}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/${scenario}.sh "${RILLSTONE_WINE}" ${CMAKE_BINARY_DIR}
                    ${CMAKE_SOURCE_DIR}/package/Rillstone $<TARGET_FILE:runner> $<TARGET_FILE:ScriptHookRDR2>

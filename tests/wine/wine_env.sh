@@ -43,7 +43,8 @@ stop_wineserver() {
 # Makes $build_dir/wine-prefix once; tests running at the same time wait for the one making it.
 # A prefix whose first start did not complete is made again from scratch.
 ensure_prefix() {
-    local build_dir=$1
+    local build_dir
+    build_dir=$(cd "$1" && pwd) # Wine takes only an absolute prefix path
     export WINEPREFIX="$build_dir/wine-prefix"
     local marker="$WINEPREFIX/.rillstone-ready"
     [[ -f "$marker" ]] && return 0
