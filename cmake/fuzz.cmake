@@ -3,19 +3,29 @@
 #  - always: rillstone_fuzz_<name>_replay, with the normal compiler and a plain driver that
 #    replays fuzz/corpus/<name>/ plus a fixed series of mutations; a CTest test of a few seconds;
 #  - with RILLSTONE_FUZZ=ON (clang++ only): rillstone_fuzz_<name>, a libFuzzer binary under
-#    ASan and UBSan for long runs (fuzz/README.md).
+#    ASan and UBSan for long runs; `--target rillstone_fuzzers` builds them all (fuzz/README.md).
 option(RILLSTONE_FUZZ "Build libFuzzer binaries of the fuzz targets (needs clang++)" OFF)
 
 set(RILLSTONE_FUZZ_TARGETS dict_data_file settings split_key_value parse_number)
 set(RILLSTONE_FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
+# The code under test and what it needs, with a still clock in place of the simulated game's:
+# the same list in both builds, so the replay tests keep the libFuzzer build linkable.
+set(RILLSTONE_FUZZ_CODE
+    ${CMAKE_SOURCE_DIR}/src/data/base_data_file.cpp
+    ${CMAKE_SOURCE_DIR}/src/data/dict_data_file.cpp
+    ${CMAKE_SOURCE_DIR}/src/data/settings.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/log_file.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/text_file.cpp
+    ${RILLSTONE_FUZZ_DIR}/fuzz_platform.cpp
+    ${RILLSTONE_FUZZ_DIR}/fuzz_support.cpp)
 
-add_library(rillstone_fuzz_support STATIC ${RILLSTONE_FUZZ_DIR}/fuzz_support.cpp)
-target_include_directories(rillstone_fuzz_support PUBLIC ${RILLSTONE_FUZZ_DIR})
+add_library(rillstone_fuzz_code STATIC ${RILLSTONE_FUZZ_CODE})
+target_include_directories(rillstone_fuzz_code PUBLIC ${CMAKE_SOURCE_DIR}/src ${RILLSTONE_FUZZ_DIR})
 
 foreach(name IN LISTS RILLSTONE_FUZZ_TARGETS)
   set(exe rillstone_fuzz_${name}_replay)
   add_executable(${exe} ${RILLSTONE_FUZZ_DIR}/${name}_fuzz.cpp ${RILLSTONE_FUZZ_DIR}/replay_main.cpp)
-  target_link_libraries(${exe} PRIVATE rillstone_fuzz_support rillstone_game Threads::Threads)
+  target_link_libraries(${exe} PRIVATE rillstone_fuzz_code Threads::Threads)
   add_test(NAME fuzz_${name}
            COMMAND ${exe} --mutations 3000 ${RILLSTONE_FUZZ_DIR}/corpus/${name}
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -41,20 +51,19 @@ if(RILLSTONE_FUZZ)
     message(FATAL_ERROR "RILLSTONE_FUZZ: clang++ cannot link -fsanitize=fuzzer (libFuzzer missing)")
   endif()
 
-  # The plug-in and the simulated game once more, with coverage for the fuzzer and the sanitizers.
   set(fuzz_compile -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
                    -fno-sanitize-recover=undefined)
-  set(fuzz_link -fsanitize=fuzzer,address,undefined)
-  add_library(rillstone_fuzz_game STATIC ${RILLSTONE_SOURCES} ${SIM_SOURCES} ${RILLSTONE_FUZZ_DIR}/fuzz_support.cpp)
-  target_include_directories(rillstone_fuzz_game PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src
-                             ${RILLSTONE_FUZZ_DIR})
-  target_compile_definitions(rillstone_fuzz_game PRIVATE RS_HOOK_IMPLEMENTATION)
-  target_compile_options(rillstone_fuzz_game PRIVATE ${fuzz_compile})
+  add_library(rillstone_fuzz_code_instrumented STATIC ${RILLSTONE_FUZZ_CODE})
+  target_include_directories(rillstone_fuzz_code_instrumented PUBLIC ${CMAKE_SOURCE_DIR}/src ${RILLSTONE_FUZZ_DIR})
+  target_compile_options(rillstone_fuzz_code_instrumented PRIVATE ${fuzz_compile})
+  set(fuzzers)
   foreach(name IN LISTS RILLSTONE_FUZZ_TARGETS)
     set(exe rillstone_fuzz_${name})
     add_executable(${exe} ${RILLSTONE_FUZZ_DIR}/${name}_fuzz.cpp)
     target_compile_options(${exe} PRIVATE ${fuzz_compile})
-    target_link_options(${exe} PRIVATE ${fuzz_link})
-    target_link_libraries(${exe} PRIVATE rillstone_fuzz_game Threads::Threads)
+    target_link_options(${exe} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${exe} PRIVATE rillstone_fuzz_code_instrumented)
+    list(APPEND fuzzers ${exe})
   endforeach()
+  add_custom_target(rillstone_fuzzers DEPENDS ${fuzzers})
 endif()

@@ -44,3 +44,4 @@ if(TARGET rillstone)
 endif()
 
 include(cmake/fuzz.cmake)
+include(cmake/bench.cmake)

@@ -3,7 +3,6 @@
 #include "fuzz_support.h"
 
 #include "core/log_file.h"
-#include "data/data_files.h"
 #include "data/dict_data_file.h"
 
 #include <cstddef>
@@ -79,7 +78,7 @@ void checkGetters(const rs::DictDataFile& file, const std::string& key, const st
 
 // Loads what is on disk now into a fresh instance and compares it with the entries of before.
 void checkReload(const Entries& expected, const std::string& when) {
-    rs::DictDataFile again(rs::dataFilePath("Fuzz.dat"));
+    rs::DictDataFile again("Rillstone/Fuzz.dat");
     const bool loaded = again.load();
     if (!loaded)
         fuzz::fail(when + ": the saved file does not load again; entries were " + describe(expected));
@@ -90,11 +89,12 @@ void checkReload(const Entries& expected, const std::string& when) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fuzz::GameFolder& folder = fuzz::GameFolder::get();
+    const fuzz::GameFolder::Inside inside;
     const std::string_view content(reinterpret_cast<const char*>(data), size);
     folder.write("Fuzz.dat", content);
     rs::LogFile::clear();
 
-    rs::DictDataFile file(rs::dataFilePath("Fuzz.dat"));
+    rs::DictDataFile file("Rillstone/Fuzz.dat");
     const bool loaded = file.load();
     const ExpectedLoad expected = expectedLoad(content);
     FUZZ_CHECK(loaded == expected.valid, "load result");

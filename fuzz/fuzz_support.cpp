@@ -69,13 +69,20 @@ GameFolder::GameFolder() {
     std::random_device rd;
     root_ = fs::temp_directory_path() / ("rillstone-fuzz-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(root_ / "Rillstone");
-    fs::current_path(root_);
 }
 
 GameFolder::~GameFolder() {
     std::error_code ec;
-    fs::current_path(root_.parent_path(), ec);
     fs::remove_all(root_, ec);
+}
+
+GameFolder::Inside::Inside() : previous_(fs::current_path()) {
+    fs::current_path(get().root_);
+}
+
+GameFolder::Inside::~Inside() {
+    std::error_code ec;
+    fs::current_path(previous_, ec);
 }
 
 void GameFolder::write(const std::string& name, std::string_view content) const {

@@ -29,9 +29,9 @@ void setFailureHook(FailureHook hook);
 // Bytes as a C-like literal, cut after limit bytes.
 std::string escape(std::string_view bytes, std::size_t limit = 160);
 
-// A folder "rillstone-fuzz-*/" in the temporary directory holding "Rillstone/", made the
-// current directory on first use (the plug-in reads "Rillstone/..." from there) and removed at
-// exit.
+// A folder "rillstone-fuzz-*/" in the temporary directory holding "Rillstone/", where the
+// plug-in reads "Rillstone/..." from. Made on first use and removed at a normal exit (libFuzzer
+// ends the process without one, so its runs leave it behind).
 class GameFolder {
   public:
     static GameFolder& get();
@@ -39,6 +39,19 @@ class GameFolder {
     void write(const std::string& name, std::string_view content) const;
     // Log messages without their time stamps.
     std::vector<std::string> logMessages() const;
+
+    // The current directory is the game folder while one exists; the previous one comes back
+    // after, so that libFuzzer still finds its relative corpus paths.
+    class Inside {
+      public:
+        Inside();
+        ~Inside();
+        Inside(const Inside&) = delete;
+        Inside& operator=(const Inside&) = delete;
+
+      private:
+        std::filesystem::path previous_;
+    };
 
   private:
     GameFolder();

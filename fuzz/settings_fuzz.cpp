@@ -3,7 +3,6 @@
 #include "fuzz_support.h"
 
 #include "core/log_file.h"
-#include "data/data_files.h"
 #include "data/settings.h"
 
 #include <cstddef>
@@ -50,11 +49,12 @@ void checkGetters(const rs::Settings& settings, const std::string& name, const s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fuzz::GameFolder& folder = fuzz::GameFolder::get();
+    const fuzz::GameFolder::Inside inside;
     const std::string_view content(reinterpret_cast<const char*>(data), size);
     folder.write("Settings.ini", content);
     rs::LogFile::clear();
 
-    const std::string path = rs::dataFilePath("Settings.ini");
+    const std::string path = "Rillstone/Settings.ini";
     rs::Settings settings;
     settings.load(path, defaults);
 
