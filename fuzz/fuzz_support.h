@@ -30,8 +30,8 @@ void setFailureHook(FailureHook hook);
 std::string escape(std::string_view bytes, std::size_t limit = 160);
 
 // A folder "rillstone-fuzz-*/" in the temporary directory holding "Rillstone/", where the
-// plug-in reads "Rillstone/..." from. Made on first use and removed at a normal exit (libFuzzer
-// ends the process without one, so its runs leave it behind).
+// plug-in reads "Rillstone/..." from. Made on first use and removed at exit (not when a
+// crash or a timeout ends the process).
 class GameFolder {
   public:
     static GameFolder& get();
