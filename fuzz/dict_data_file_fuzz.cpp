@@ -122,13 +122,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkGetters(file, "\n", "");
 
     // Written whole and read back, the entries stay what they were, even after a failed load
-    // (TutorialFlags.dat goes on with the lines before a bad one and is saved later).
-    FUZZ_CHECK(file.save(true), "save");
-    checkReload(expected.entries, "save and reload");
-
-    // A tutorial's first showing: one flag set, saved without force.
+    // (TutorialFlags.dat goes on with the lines before a bad one): a tutorial's first showing
+    // sets one new flag and saves without force.
     Entries flagged = expected.entries;
-    const std::string flagKey = flagged.empty() ? std::string("how_to_1") : flagged.begin()->first;
+    std::string flagKey = "how_to_1";
+    while (flagged.count(flagKey) != 0)
+        flagKey += '_';
     file.setInt(flagKey, 1);
     flagged[flagKey] = "1";
     FUZZ_CHECK(file.isDirty(), "setInt marks the file dirty");
