@@ -36,7 +36,7 @@ const LineCase lineCases[] = {
 };
 
 class DataFileTest : public ::testing::Test {
-protected:
+  protected:
     DataFileTest() { rs::resetProcess(); }
     ~DataFileTest() override { rs::resetProcess(); }
 
@@ -187,6 +187,17 @@ TEST_F(DataFileTest, SaveWritesSortedEntriesOnlyWhenDirty) {
     // The same value again still marks the file dirty.
     file.setInt("beta", 1);
     EXPECT_TRUE(file.isDirty());
+}
+
+TEST_F(DataFileTest, AnEmptyValueIsSavedSoThatItLoadsAgain) {
+    rs::DictDataFile file = loadFile("a==\nb=1\n");
+    file.setInt("how_to_1", 1);
+    ASSERT_TRUE(file.save(false));
+    EXPECT_EQ(folder.read("Test.dat"), "a==\nb=1\nhow_to_1=1\n");
+    bool ok = false;
+    rs::DictDataFile again = loadFile(folder.read("Test.dat"), &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(again.entries(), file.entries());
 }
 
 TEST_F(DataFileTest, FailedSaveKeepsTheEntriesAndTheDirtyFlag) {

@@ -2,13 +2,13 @@
 
 namespace rs {
 
-TextFile::TextFile(const std::string& path, Mode mode) {
+TextFile::TextFile(const char* path, Mode mode) {
     const char* how = mode == Mode::Read ? "r" : mode == Mode::Write ? "w" : "a";
 #if defined(_MSC_VER)
     // fopen already shares; say so for the compiler that asks.
-    if (fopen_s(&file_, path.c_str(), how) != 0) file_ = nullptr;
+    if (fopen_s(&file_, path, how) != 0) file_ = nullptr;
 #else
-    file_ = std::fopen(path.c_str(), how);
+    file_ = std::fopen(path, how);
 #endif
 }
 

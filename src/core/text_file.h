@@ -12,7 +12,7 @@ class TextFile {
   public:
     enum class Mode { Read, Write, Append };
 
-    TextFile(const std::string& path, Mode mode);
+    TextFile(const char* path, Mode mode);
     ~TextFile();
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;

@@ -8,7 +8,7 @@ namespace rs {
 
 bool BaseDataFile::load() {
     LogFile::write("loading data file: " + path_);
-    TextFile file(path_, TextFile::Mode::Read);
+    TextFile file(path_.c_str(), TextFile::Mode::Read);
     if (!file.isOpen()) {
         LogFile::write("unable to load from data file, please make sure it exists.");
         return false;

@@ -113,7 +113,7 @@ bool DictDataFile::parseLine(std::string_view line) {
 }
 
 bool DictDataFile::writeAll() {
-    TextFile file(path(), TextFile::Mode::Write);
+    TextFile file(path().c_str(), TextFile::Mode::Write);
     if (!file.isOpen()) {
         LogFile::write("unable to open file, please make sure it exists.");
         return false;

@@ -19,7 +19,7 @@ bool isSkipped(std::string_view line) {
 
 void Settings::load(const std::string& path, const Values& defaults) {
     values_ = defaults;
-    TextFile file(path, TextFile::Mode::Read);
+    TextFile file(path.c_str(), TextFile::Mode::Read);
     if (!file.isOpen()) {
         LogFile::write("Unable to load from data file, please make sure it exists.");
         return;
