@@ -26,27 +26,27 @@ std::int32_t readPlayerPed() {
     return host::invoke<std::int32_t>(0x096275889B8E0EE0);
 }
 
-void reportError(const std::exception& error) {
-    LogFile::write("Something wrong happened");
+std::string fatalNotice(const std::exception& error) {
     std::string text = "Fatal: ";
     text += error.what();
     text += ", check the logs for more info.";
-    LogFile::write(text);
-    showMessage(text);
+    return text;
+}
+
+void report(const std::string& notice) {
+    LogFile::write("Something wrong happened");
+    LogFile::write(notice);
+    showMessage(notice);
 }
 
 // An error outside the guarded block (a non-numeric "DevTools" read every frame) is reported
-// like a guarded one, but shown only when its text changes, so the screen is not flooded.
+// like a guarded one, but only when its text changes, so screen and log are not flooded.
 void reportUnguardedError(const std::exception& error) {
-    std::string text = "Fatal: ";
-    text += error.what();
-    text += ", check the logs for more info.";
+    std::string notice = fatalNotice(error);
     std::string& lastShown = process().lastUnguardedError;
-    if (text == lastShown) return;
-    lastShown = text;
-    LogFile::write("Something wrong happened");
-    LogFile::write(text);
-    showMessage(text);
+    if (notice == lastShown) return;
+    report(notice);
+    lastShown = std::move(notice);
 }
 
 } // namespace
@@ -78,7 +78,7 @@ void runFrame() {
         flushHelpText();
         if (p.manager) p.manager->update();
     } catch (const std::exception& error) {
-        reportError(error);
+        report(fatalNotice(error));
     }
     try {
         if (p.devToolsEnabled) devToolsFrame();
