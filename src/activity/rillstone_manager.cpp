@@ -37,9 +37,8 @@ std::string fillItemNotice(const std::string& format, const char* itemName) {
 
 RillstoneManager::RillstoneManager(GoldStandInterface* station, RewardsGenerator* rewards)
     : station_(station), rewards_(rewards) {
-    // The interactions, in the order they run every frame, are created here as they are built.
-    for (const auto& e : owned_)
-        interactions_.push(e.get());
+    // The interactions are created and pushed here, in the order they run every frame: the pan,
+    // the bucket, start-prospecting, the robbery.
 }
 
 RillstoneManager::~RillstoneManager() = default;

@@ -43,7 +43,6 @@ class RillstoneManager : public Executable {
     GoldStandInterface* station_;
     RewardsGenerator* rewards_;
     Interactions interactions_;
-    std::vector<std::unique_ptr<Executable>> owned_;
     std::vector<ScriptEventPayload> receivedEvents_; // this frame's, kept to reuse its storage
 };
 
