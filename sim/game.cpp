@@ -275,14 +275,16 @@ std::uint64_t* Game::hookNativeCall() {
     entry.clockMs = clockMs_;
     entry.hash = callHash_;
     entry.op = op;
-    entry.args = callArgs_;
+    const bool wellFormed = op != nullptr && matchingSignature(*op, callArgs_.size()) != nullptr;
+    // Without a trace to keep, only a faulty call needs its arguments copied, for the report.
+    if (options_.traceLimit > 0 || options_.echoTrace || !wellFormed) entry.args = callArgs_;
     if (op == nullptr) {
         trace_.push_back(entry);
         violation("unknown host operation " + hex(callHash_) + " with " + std::to_string(callArgs_.size()) +
                   " arguments");
         return result_;
     }
-    if (matchingSignature(*op, callArgs_.size()) == nullptr) {
+    if (!wellFormed) {
         trace_.push_back(entry);
         violation(std::string("host operation ") + hex(callHash_) + " (" + op->name + ") called with " +
                   std::to_string(callArgs_.size()) + " arguments");
