@@ -155,7 +155,9 @@ TEST_F(ManagerTest, BlipsModeTwoShowsOnlyTheSpotsOfThePlayersZone) {
     for (const std::int32_t id : rs::goldStandLocationIds())
         anySpotShares =
             anySpotShares || sim::zoneAt(spotPosition(id)) == sim::zoneAt(makePosition(-9000, 9000, 0));
-    if (!anySpotShares) EXPECT_TRUE(spotsWithBlips().empty());
+    if (!anySpotShares) {
+        EXPECT_TRUE(spotsWithBlips().empty());
+    }
 }
 
 TEST_F(ManagerTest, BlipsModeZeroStillShowsEverySpot) {

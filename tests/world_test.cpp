@@ -122,9 +122,10 @@ TEST_F(WorldTest, RightDirectionFollowsTheRotation) {
         EXPECT_NEAR(right.x, c.x, 1e-6) << "heading " << c.heading;
         EXPECT_NEAR(right.y, c.y, 1e-6) << "heading " << c.heading;
         EXPECT_NEAR(right.z, c.z, 1e-6) << "heading " << c.heading;
-        if (c.roll == 0.0f)
+        if (c.roll == 0.0f) {
             EXPECT_NEAR(forward.x * right.x + forward.y * right.y, 0.0f, 1e-6)
                 << "right is square to forward";
+        }
     }
     const auto rotation = game->callsTo(0xE09CAF86C32CB48F);
     ASSERT_FALSE(rotation.empty());
@@ -254,12 +255,14 @@ TEST_F(WorldTest, GiveWeaponAddsOnlyWhatIsMissingAndEquipsWhenAsked) {
         EXPECT_EQ(game->callsTo(equipWeaponOp).size(), c.equips);
         EXPECT_EQ(after.ammunition.at(revolver), c.ammunitionAfter);
         EXPECT_EQ(after.weapon, c.inHand);
-        if (c.gives == 1)
+        if (c.gives == 1) {
             EXPECT_EQ(game->callsTo(giveWeaponOp)[0]->args,
                       (std::vector<std::uint64_t>{static_cast<std::uint32_t>(handle), revolver, 100, 0, 0}));
-        if (c.equips == 1)
+        }
+        if (c.equips == 1) {
             EXPECT_EQ(game->callsTo(equipWeaponOp)[0]->args,
                       (std::vector<std::uint64_t>{static_cast<std::uint32_t>(handle), revolver, 1, 0, 0, 0}));
+        }
     }
 }
 
@@ -319,9 +322,10 @@ TEST_F(WorldTest, CreateObjectSetsItUpAccordingToFlagA) {
                       (std::vector<std::uint64_t>{0, 0, flagA ? 0u : 1u, 0, 0}));
             const auto extra = game->callsTo(objectSettingBOp);
             ASSERT_EQ(extra.size(), flagA ? 0u : 1u);
-            if (!flagA)
+            if (!flagA) {
                 EXPECT_EQ(extra[0]->args,
                           (std::vector<std::uint64_t>{static_cast<std::uint32_t>(object), 0}));
+            }
         }
     }
     // Only the first one had to ask for the model.
