@@ -137,7 +137,7 @@ TEST_F(ManagerTest, UnknownSpotKeepsTheOldStationAndStillRunsTheTransition) {
 
 TEST_F(ManagerTest, BlipsModeTwoShowsOnlyTheSpotsOfThePlayersZone) {
     start("BlipsMode=2\n");
-    for (const std::int32_t id : {1, 7, 14}) {
+    for (const std::int32_t id : {1, 4, 7, 14}) { // spots 4 and 5 share a zone
         SCOPED_TRACE(id);
         placePlayer(spotPosition(id));
         game->runFrames(1);
@@ -148,16 +148,13 @@ TEST_F(ManagerTest, BlipsModeTwoShowsOnlyTheSpotsOfThePlayersZone) {
         EXPECT_TRUE(expected.count(id));
         EXPECT_EQ(spotsWithBlips(), expected);
     }
-    // Far out at sea no zone holds a spot.
-    placePlayer(makePosition(-9000.0f, 9000.0f, 0.0f));
-    game->runFrames(1);
-    bool anySpotShares = false;
+    // In Valentine, a zone without spots, no spot has a blip.
+    const Position valentine = makePosition(-231.3357f, 703.2683f, 113.7415f);
     for (const std::int32_t id : rs::goldStandLocationIds())
-        anySpotShares =
-            anySpotShares || sim::zoneAt(spotPosition(id)) == sim::zoneAt(makePosition(-9000, 9000, 0));
-    if (!anySpotShares) {
-        EXPECT_TRUE(spotsWithBlips().empty());
-    }
+        ASSERT_NE(sim::zoneAt(spotPosition(id)), sim::zoneAt(valentine)) << id;
+    placePlayer(valentine);
+    game->runFrames(1);
+    EXPECT_TRUE(spotsWithBlips().empty());
 }
 
 TEST_F(ManagerTest, BlipsModeZeroStillShowsEverySpot) {
