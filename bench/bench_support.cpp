@@ -8,10 +8,8 @@
 #include <cstdlib>
 #include <execinfo.h>
 #include <new>
-#include <random>
 #include <unistd.h>
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -150,20 +148,6 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
 }
 
 namespace bench {
-
-GameFolder::GameFolder() : previous_(fs::current_path()) {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("rillstone-bench-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(root_);
-    fs::copy(RILLSTONE_PACKAGE_DIR, root_ / "Rillstone", fs::copy_options::recursive);
-    fs::current_path(root_);
-}
-
-GameFolder::~GameFolder() {
-    std::error_code ec;
-    fs::current_path(previous_, ec);
-    fs::remove_all(root_, ec);
-}
 
 Counts counts() {
     return {hostCalls.load(), scriptWaits.load(), allocations.load(), pluginAllocations.load()};

@@ -1,6 +1,8 @@
-// What the benchmarks share: a game folder with the shipped data, and counters of host calls,
+// What the benchmarks share: counters of host calls,
 // script waits and heap allocations kept by the benchmark binary itself.
 #pragma once
+
+#include "tools/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,20 +10,6 @@
 #include <filesystem>
 
 namespace bench {
-
-// A fresh folder in the temporary directory with the shipped "Rillstone/" copied in, made the
-// current directory for its lifetime.
-class GameFolder {
-  public:
-    GameFolder();
-    ~GameFolder();
-    GameFolder(const GameFolder&) = delete;
-    GameFolder& operator=(const GameFolder&) = delete;
-
-  private:
-    std::filesystem::path root_;
-    std::filesystem::path previous_;
-};
 
 // Totals since the binary started. Host calls and script waits are the plug-in's calls into
 // the hook; "plug-in" allocations are those made on the script's thread outside the hook, so

@@ -11,7 +11,7 @@
 namespace {
 
 void BM_LoadLangDat(benchmark::State& state) {
-    bench::GameFolder folder;
+    tool::ScratchFolder folder(RILLSTONE_PACKAGE_DIR); // the shipped data, as the current folder
     const std::string path = rs::dataFilePath("Lang.dat");
     const auto bytes = std::filesystem::file_size(path);
     const bench::Counts before = bench::counts();
@@ -34,7 +34,7 @@ void BM_LoadLangDat(benchmark::State& state) {
 }
 
 void settingsLookup(benchmark::State& state, bool asBool) {
-    bench::GameFolder folder;
+    tool::ScratchFolder folder(RILLSTONE_PACKAGE_DIR); // the shipped data, as the current folder
     rs::Settings settings;
     settings.load(rs::dataFilePath("Settings.ini"), {{"DevTools", "0"}, {"BlipsMode", "1"}});
     const bench::Counts before = bench::counts();

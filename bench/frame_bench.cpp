@@ -77,7 +77,7 @@ class FrameScene {
         rs::resetProcess();
     }
 
-    bench::GameFolder folder;
+    tool::ScratchFolder folder{RILLSTONE_PACKAGE_DIR}; // the shipped data, as the current folder
     std::unique_ptr<sim::Game> game;
     std::string error;
     bool showFrame = false;

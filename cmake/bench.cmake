@@ -3,7 +3,7 @@
 find_package(benchmark REQUIRED)
 
 file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
-add_executable(rillstone_bench ${BENCH_SOURCES})
+add_executable(rillstone_bench ${BENCH_SOURCES} ${CMAKE_SOURCE_DIR}/tools/scratch_folder.cpp)
 target_include_directories(rillstone_bench PRIVATE ${CMAKE_SOURCE_DIR}/bench)
 target_compile_definitions(rillstone_bench PRIVATE RILLSTONE_PACKAGE_DIR="${RILLSTONE_PACKAGE_DIR}")
 target_link_libraries(rillstone_bench PRIVATE -Wl,--whole-archive rillstone_game -Wl,--no-whole-archive
