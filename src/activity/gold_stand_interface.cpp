@@ -8,7 +8,10 @@
 #include "data/dict_data_file.h"
 #include "facade/text.h"
 #include "facade/world.h"
-#include "host/invoke.h"
+#include "host/ops/entities.h"
+#include "host/ops/map.h"
+#include "host/ops/propsets.h"
+#include "host/ops/scenarios.h"
 
 #include <cstdio>
 #include <string>
@@ -21,25 +24,25 @@ constexpr std::uint32_t guidanceBlipStyle = 0x0C19DA63;
 constexpr std::uint32_t propsetLoadLimitMs = 2000;
 
 bool objectExists(std::int32_t object) {
-    return host::invoke<bool>(0xD42BD6EB2E0F1677, object);
+    return ops::entityExists(object);
 }
 
 float objectHeading(std::int32_t object) {
-    return host::invoke<float>(0xC230DD956E2F5507, object);
+    return ops::entityHeading(object);
 }
 
 void moveObject(std::int32_t object, const Position& p) {
-    host::invoke(0x06843DA7060A026B, object, p, 1, 1, 1, 0);
+    ops::moveEntityTo(object, p, 1, 1, 1, 0);
 }
 
 void setObjectHeading(std::int32_t object, float heading) {
-    host::invoke(0xCF2B9C0645C4651B, object, heading);
+    ops::setEntityHeading(object, heading);
 }
 
 void nameBlip(std::int32_t blip, const char* key) {
     // The host keeps reading the name through the pointer: the Lang.dat entry outlives the blip.
     const std::string& name = langFile().getString(key);
-    host::invoke(0x9CB1A1623062F402, blip, literalString(name.c_str()));
+    ops::setBlipName(blip, literalString(name.c_str()));
 }
 
 void logLevelChange(const char* what, float from, float to) {
@@ -58,7 +61,7 @@ float plus(float v, double d) {
 GoldStandInterface::GoldStandInterface() = default;
 
 bool GoldStandInterface::isActive() const {
-    return propset_ != 0 && host::invoke<bool>(0x7DDDCF815E650FF5, propset_);
+    return propset_ != 0 && ops::propsetExists(propset_);
 }
 
 Position GoldStandInterface::standPosition() const {
@@ -82,7 +85,7 @@ std::int32_t GoldStandInterface::cradle() {
 bool GoldStandInterface::isPanAttached() {
     if (!isActive()) return false;
     const std::int32_t p = pan();
-    return p != 0 && host::invoke<bool>(0xEE6AD63ABF59C0B7, p);
+    return p != 0 && ops::isEntityAttached(p);
 }
 
 bool GoldStandInterface::create(GoldStandLocation* spot) {
@@ -90,7 +93,7 @@ bool GoldStandInterface::create(GoldStandLocation* spot) {
     if (isActive()) return false;
     location_ = spot;
 
-    host::invoke(0x3B882A96EA77D5B1, spot->standPosition, 30.0f, 0x7FFFFFFF);
+    ops::prepareSpawnArea(spot->standPosition, 30.0f, 0x7FFFFFFF);
     scriptWait(500);
     propset_ = spawnPropset(spot->standPosition, hashName("pg_goldpanner01x"), spot->heading);
     if (!isActive()) {
@@ -104,7 +107,7 @@ bool GoldStandInterface::create(GoldStandLocation* spot) {
     placeBucket(bucket, 0.0f);
 
     const std::uint32_t t0 = hostClockMs();
-    while (!host::invoke<bool>(0xF42DB680A8B2A4D9, propset_) && hostClockMs() - t0 < propsetLoadLimitMs)
+    while (!ops::isPropsetReady(propset_) && hostClockMs() - t0 < propsetLoadLimitMs)
         scriptWait(0);
     LogFile::write("GoldStandInterface: propset loaded. took: " + std::to_string(hostClockMs() - t0));
 
@@ -118,10 +121,10 @@ bool GoldStandInterface::create(GoldStandLocation* spot) {
         if (usable != 0) {
             moveObject(usable, Position{p.x, p.y, plus(p.z, 0.8)});
             setObjectHeading(usable, heading);
-            host::invoke(0x7D9EFB7AD6B19754, usable, 1);
-            host::invoke(0x58A850EAEE20FAA3, usable, 1);
+            ops::setObjectSetting(usable, 1);
+            ops::setObjectExtraSetting(usable, 1);
             panRestHeading_ = objectHeading(usable);
-            panRestPosition_ = host::invoke<Position>(0xA86D5F069399F44D, usable, 0, 0);
+            panRestPosition_ = ops::entityCoordinates(usable, 0, 0);
         }
     }
 
@@ -132,8 +135,8 @@ bool GoldStandInterface::create(GoldStandLocation* spot) {
 }
 
 void GoldStandInterface::cleanUp() {
-    host::invoke(0x58AC173A55D9D7B4, propset_, 1, 1);
-    if (bucketPoint_ != 0) host::invoke(0x81948DFE4F5A0283, bucketPoint_);
+    ops::removePropset(propset_, 1, 1);
+    if (bucketPoint_ != 0) ops::removeScenarioPoint(bucketPoint_);
     removeBucketBlip();
     removeCradleBlip();
     setBucketLevel(0.0f);
@@ -142,7 +145,7 @@ void GoldStandInterface::cleanUp() {
     bucketPoint_ = 0;
     pan_ = 0;
     location_ = nullptr;
-    host::invoke(0xD37401D78A929A49);
+    ops::refreshScenarioPoints();
 }
 
 void GoldStandInterface::setBucketLevel(float level) {
@@ -163,20 +166,19 @@ void GoldStandInterface::placeBucket(Position& position, float heading) {
     const char* scenario =
         bucketLevel_ > 0.5f ? "WORLD_HUMAN_BUCKET_PICKUP_FULL" : "WORLD_HUMAN_BUCKET_PICKUP_EMPTY";
     if (bucketPoint_ != 0) {
-        host::invoke(0x81948DFE4F5A0283, bucketPoint_);
+        ops::removeScenarioPoint(bucketPoint_);
         position = groundPosition(position);
     }
-    bucketPoint_ =
-        host::invoke<std::int32_t>(0x94B745CE41DB58A1, hashName(scenario), position, heading, 0, 0, 0);
-    host::invoke(0xD37401D78A929A49);
-    host::invoke(0x1B5C85C612E5256E, position, plus(position.x, 2.0), plus(position.y, 2.0),
-                 plus(position.z, 2.0), 0, 6);
+    bucketPoint_ = ops::createScenarioPoint(hashName(scenario), position, heading, 0, 0, 0);
+    ops::refreshScenarioPoints();
+    ops::markScenarioBox(position,
+                         Position{plus(position.x, 2.0), plus(position.y, 2.0), plus(position.z, 2.0)}, 0, 6);
 }
 
 void GoldStandInterface::addBucketBlip() {
     if (bucketBlip_ != 0 || bucketPoint_ == 0) return;
-    const Position at = host::invoke<Position>(0xA8452DD321607029, bucketPoint_, 0);
-    bucketBlip_ = host::invoke<std::int32_t>(0x554D9D53F696D002, guidanceBlipStyle, at);
+    const Position at = ops::scenarioPointCoordinates(bucketPoint_, 0);
+    bucketBlip_ = ops::createBlipAt(guidanceBlipStyle, at);
     nameBlip(bucketBlip_, "prompts.bucket");
 }
 
@@ -189,7 +191,7 @@ void GoldStandInterface::addCradleBlip() {
     const std::int32_t stand = cradle();
     // No cradle to put a blip on: try again on a later call.
     if (stand == 0) return;
-    cradleBlip_ = host::invoke<std::int32_t>(0x23F74C2FDA6E7C61, guidanceBlipStyle, stand);
+    cradleBlip_ = ops::createBlipOnEntity(guidanceBlipStyle, stand);
     if (cradleBlip_ != 0) nameBlip(cradleBlip_, "prompts.gold_pan");
 }
 
@@ -200,7 +202,7 @@ void GoldStandInterface::removeCradleBlip() {
 void GoldStandInterface::returnPan() {
     const std::int32_t p = pan();
     if (p == 0) return;
-    if (host::invoke<bool>(0xEE6AD63ABF59C0B7, p)) host::invoke(0x64CDE9D6BF8ECAD3, p, 0, 0);
+    if (ops::isEntityAttached(p)) ops::detachEntity(p, 0, 0);
     moveObject(p, panRestPosition_);
     setObjectHeading(p, panRestHeading_);
 }

@@ -5,7 +5,7 @@
 #include "data/dict_data_file.h"
 #include "facade/text.h"
 #include "facade/world.h"
-#include "host/invoke.h"
+#include "host/ops/map.h"
 
 namespace rs {
 
@@ -42,7 +42,7 @@ const BuiltInSpot builtInSpots[] = {
 
 void removeBlipHandle(std::int32_t& blip) {
     if (blip == 0) return;
-    if (host::invoke<bool>(0xCD82FA174080B3B1, blip)) host::invoke(0xF2C3C9DA47AAA54A, &blip);
+    if (ops::blipExists(blip)) ops::removeBlip(&blip);
     // A handle the host no longer knows names nothing: keeping it would keep the blip from ever
     // being created again (a blip on an object goes when the object goes).
     blip = 0;
@@ -50,11 +50,11 @@ void removeBlipHandle(std::int32_t& blip) {
 
 void GoldStandLocation::addBlip() {
     removeBlip();
-    blip = host::invoke<std::int32_t>(0x554D9D53F696D002, spotBlipStyle, standPosition);
-    host::invoke(0x74F74D3207ED525C, blip, hashName("blip_bath_house"), 0);
+    blip = ops::createBlipAt(spotBlipStyle, standPosition);
+    ops::setBlipSprite(blip, hashName("blip_bath_house"), 0);
     // The host keeps reading the name through the pointer: the Lang.dat entry outlives the blip.
     const std::string& name = langFile().getString("blips.rillstone");
-    host::invoke(0x9CB1A1623062F402, blip, literalString(name.c_str()));
+    ops::setBlipName(blip, literalString(name.c_str()));
 }
 
 void GoldStandLocation::removeBlip() {
@@ -69,7 +69,7 @@ std::unique_ptr<GoldStandLocation> makeGoldStandLocation(std::int32_t id, const 
     record->heading = heading;
     record->bucketPosition = bucketPosition;
     record->blip = 0;
-    record->zone = host::invoke<std::int32_t>(0x43AD8FC02B429D33, standPosition, zoneTypeDistrict);
+    record->zone = ops::mapZoneAt(standPosition, zoneTypeDistrict);
     return record;
 }
 

@@ -13,7 +13,10 @@
 #include "data/settings.h"
 #include "facade/text.h"
 #include "facade/world.h"
-#include "host/invoke.h"
+#include "host/ops/events.h"
+#include "host/ops/map.h"
+#include "host/ops/screen.h"
+#include "host/ops/text.h"
 #include "host/script_hook.h"
 
 #include <string>
@@ -60,7 +63,7 @@ void RillstoneManager::update() {
 
 void RillstoneManager::updateBlips() {
     const Position player = playerPosition();
-    const std::int32_t playerZone = host::invoke<std::int32_t>(0x43AD8FC02B429D33, player, 10);
+    const std::int32_t playerZone = ops::mapZoneAt(player, 10);
     const GoldStandLocation* standing = isStationActive() ? station_->location() : nullptr;
     for (const std::int32_t id : goldStandLocationIds()) {
         GoldStandLocation* spot = findGoldStandLocation(id);
@@ -78,13 +81,12 @@ void RillstoneManager::handleScriptEvents() {
     // Every event is read before any is acted on: building a station waits for seconds, and
     // after a wait the host's queue is no longer this frame's.
     receivedEvents_.clear();
-    const std::int32_t count = host::invoke<std::int32_t>(0x5CE8DE5909565748, 1);
+    const std::int32_t count = ops::pendingEventCount(1);
     for (std::int32_t i = 0; i < count; ++i) {
-        if (host::invoke<std::uint32_t>(0xA85E614430EFF816, 1, i) != hashName("EVENT_NETWORK_SCRIPT_EVENT"))
-            continue;
+        if (ops::eventTypeAt(1, i) != hashName("EVENT_NETWORK_SCRIPT_EVENT")) continue;
         // Fifty 8-byte slots: as much as the host may copy.
         alignas(8) std::int32_t data[100] = {};
-        host::invoke(0x57EC5FA4D4D6AFCA, 1, i, data, 50);
+        ops::copyEventData(1, i, data, 50);
         receivedEvents_.push_back(ScriptEventPayload{data[0], data[1]});
     }
     for (const ScriptEventPayload& event : receivedEvents_) {
@@ -112,19 +114,18 @@ void RillstoneManager::onRewardFound(std::uint32_t itemHash) {
     }
     if (item->itemHash == hashName("provision_pebble")) return;
     if (item->give(1) == hashName("ERROR_ITEM_CANNOT_BE_ADDED")) {
-        const char* name = reinterpret_cast<const char*>(
-            static_cast<std::uintptr_t>(host::invoke<std::uint64_t>(0xFA925AC00EB830B9, 0, item->itemHash)));
+        const char* name = ops::itemDisplayName(0, item->itemHash);
         showHelpText(fillItemNotice(langFile().getString("tutorial.inventory_item_could_not_be_added"), name),
                      5000);
     }
 }
 
 void RillstoneManager::onCreateStation(std::int32_t id) {
-    host::invoke(0x40C719A5E410B9E4, 500);
+    ops::startScreenTransition(500);
     scriptWait(700);
     createStationAt(id);
     scriptWait(700);
-    host::invoke(0x6A053CF596F67DF7, 500);
+    ops::endScreenTransition(500);
     triggerTutorial("how_to_1", false);
 }
 

@@ -3,12 +3,13 @@
 #include "core/host_clock.h"
 #include "core/platform.h"
 #include "core/process.h"
-#include "host/invoke.h"
+#include "host/ops/clock.h"
+#include "host/ops/math.h"
 
 namespace rs {
 
 std::uint32_t hostClockMs() {
-    return host::invoke<std::uint32_t>(0x4F67E8ECA7D3F667);
+    return ops::gameClockMs();
 }
 
 NamedTimer::NamedTimer() : start_(hostClockMs()) {}
@@ -30,7 +31,7 @@ NamedTimer& NamedTimer::get(std::int32_t id) {
 }
 
 NamedTimer& NamedTimer::get(const char* name) {
-    return get(host::invoke<std::int32_t>(0xFD340785ADF8CFB7, name));
+    return get(static_cast<std::int32_t>(ops::nameHash(name)));
 }
 
 std::int64_t Stopwatch::now() const {

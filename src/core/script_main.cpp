@@ -9,7 +9,8 @@
 #include "data/data_files.h"
 #include "data/settings.h"
 #include "facade/text.h"
-#include "host/invoke.h"
+#include "host/ops/decorators.h"
+#include "host/ops/player.h"
 #include "speech/playables.h"
 
 #include <exception>
@@ -23,7 +24,7 @@ constexpr std::uint32_t keyF2 = 113;
 constexpr const char* startUpFailedNotice = "Failed to load Rillstone, please check the logs for more info.";
 
 std::int32_t readPlayerPed() {
-    return host::invoke<std::int32_t>(0x096275889B8E0EE0);
+    return ops::playerCharacter();
 }
 
 std::string fatalNotice(const std::exception& error) {
@@ -62,8 +63,8 @@ bool startUp() {
     scriptWait(100);
     if (!loadDataFiles()) return false;
     scriptWait(100);
-    host::invoke(0x0B253D644E3C36B3, "SH_Rillstone_loot_item", 3);
-    host::invoke(0x0B253D644E3C36B3, "SH_Rillstone_loot_money", 3);
+    ops::registerDecorator("SH_Rillstone_loot_item", 3);
+    ops::registerDecorator("SH_Rillstone_loot_money", 3);
     createActivityObjects();
     LogFile::write("initialization completed, took: " + std::to_string(startUpTimer.elapsedMs()) + "ms");
     return true;

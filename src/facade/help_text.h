@@ -1,6 +1,8 @@
 #pragma once
 
-#include "host/invoke.h"
+#include "host/host_value.h"
+
+#include <cstddef>
 
 #include <cstdint>
 

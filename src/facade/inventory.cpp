@@ -4,7 +4,8 @@
 #include "core/process.h"
 #include "facade/feed_blocks.h"
 #include "facade/world.h"
-#include "host/invoke.h"
+#include "host/ops/inventory.h"
+#include "host/ops/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,15 +16,6 @@
 namespace rs {
 
 namespace {
-
-constexpr std::uint64_t inventoryOfCharacterOp = 0x13D234A2A3F66E63;
-constexpr std::uint64_t addItemsOp = 0xCB5D11F9508A928D;
-constexpr std::uint64_t removeItemsOp = 0xB4158C8C9A3B5DCE;
-constexpr std::uint64_t addCashOp = 0xBC3422DC91667621;
-constexpr std::uint64_t cashBalanceOp = 0x0C02DABFA3B98176;
-constexpr std::uint64_t takeCashOp = 0x466BC8769CF26A7A;
-constexpr std::uint64_t hostStringOp = 0xFA925AC00EB830B9;
-constexpr std::uint64_t postFeedOp = 0xB249EBCB30DD88E0;
 
 constexpr std::uint32_t addItemKind = 0x409F50CB;
 constexpr std::uint32_t addItemSlot = 0x2CD419DC;
@@ -55,13 +47,12 @@ std::int32_t truncateCents(float cents) {
 
 bool addInventoryItem(std::int32_t character, std::uint32_t itemHash, std::int32_t count,
                       const char* textureDictionary, std::uint32_t textureHash, bool showFeed) {
-    const std::int32_t inventory = host::invoke<std::int32_t>(inventoryOfCharacterOp, character);
+    const std::int32_t inventory = ops::inventoryOfCharacter(character);
     // The host writes the added item's records into these; nothing here reads them.
     alignas(8) std::uint64_t itemRecord[12] = {};
     alignas(8) std::uint64_t slotRecord[12] = {};
-    const std::uint64_t result = host::invoke<std::uint64_t>(addItemsOp, inventory, itemRecord, slotRecord,
-                                                             itemHash, addItemKind, count, addItemSlot);
-    const bool added = result != 0;
+    const bool added = ops::addItemsToInventory(inventory, itemRecord, slotRecord, itemHash, addItemKind,
+                                                count, addItemSlot);
     if (added && character == process().playerPed && showFeed)
         showTransactionFeed(true, itemHash, textureDictionary, textureHash);
     return added;
@@ -69,10 +60,9 @@ bool addInventoryItem(std::int32_t character, std::uint32_t itemHash, std::int32
 
 bool removeInventoryItem(std::int32_t character, std::uint32_t itemHash, std::int32_t count,
                          const char* textureDictionary, std::uint32_t textureHash, bool showFeed) {
-    const std::int32_t inventory = host::invoke<std::int32_t>(inventoryOfCharacterOp, character);
-    const std::uint32_t answer = host::invoke<std::uint32_t>(removeItemsOp, inventory, itemHash, count,
-                                                             hashName("REMOVE_REASON_DEFAULT"));
-    const bool removed = (answer & 0xFFu) != 0;
+    const std::int32_t inventory = ops::inventoryOfCharacter(character);
+    const bool removed =
+        ops::removeItemsFromInventory(inventory, itemHash, count, hashName("REMOVE_REASON_DEFAULT")) != 0;
     const std::string details =
         std::to_string(static_cast<std::int32_t>(itemHash)) + ", count: " + std::to_string(count);
     if (removed) {
@@ -92,12 +82,12 @@ void changeMoney(float dollars, bool showFeed) {
     std::int32_t shownCents = 0;
     if (dollars > 0.0f) {
         const std::int32_t added = truncateCents(cents);
-        host::invoke(addCashOp, added, hashName("ADD_REASON_DEFAULT"));
+        ops::addPlayerCash(added, hashName("ADD_REASON_DEFAULT"));
         shownCents = added;
     } else {
-        const std::int32_t balance = std::max(host::invoke<std::int32_t>(cashBalanceOp), 0);
+        const std::int32_t balance = std::max(ops::playerCashCents(), 0);
         const std::int32_t taken = std::min(truncateCents(-cents), balance);
-        host::invoke(takeCashOp, taken);
+        ops::takePlayerCash(taken);
         // The feed shows what was taken: going back through dollars in single precision loses a
         // cent on many amounts.
         shownCents = -taken;
@@ -111,7 +101,7 @@ void showCashFeed(std::int32_t cents, std::int32_t durationMs) {
                                 : cents == std::numeric_limits<std::int32_t>::min()
                                     ? std::numeric_limits<std::int32_t>::max()
                                     : -cents;
-    const host::HostValue text = host::invoke<host::HostValue>(hostStringOp, 2, "CASH_STRING", amount);
+    const host::HostValue text = ops::cashAmountText(2, "CASH_STRING", amount);
     const std::uint32_t colour = loss ? hashName("COLOR_RED") : gainColour;
 
     FeedBlocks& blocks = *process().feedBlocks;
@@ -123,12 +113,12 @@ void showCashFeed(std::int32_t cents, std::int32_t durationMs) {
     blocks.cashData[3] = slotOf(cashTexture);
     blocks.cashData[5] = slotOf(colour);
     blocks.cashData[8] = text.raw;
-    host::invoke(postFeedOp, blocks.cashDuration, blocks.cashData, 1);
+    ops::postFeedNotification(blocks.cashDuration, blocks.cashData, 1);
 }
 
 void showTransactionFeed(bool gain, std::uint32_t itemHash, const char* textureDictionary,
                          std::uint32_t textureHash) {
-    const host::HostValue text = host::invoke<host::HostValue>(hostStringOp, 0, itemHash, 30);
+    const host::HostValue text = ops::itemNameText(0, itemHash, 30);
     const std::uint32_t colour = hashName(gain ? "COLOR_WHITE" : "COLOR_GREYMID");
 
     FeedBlocks& blocks = *process().feedBlocks;
@@ -142,7 +132,7 @@ void showTransactionFeed(bool gain, std::uint32_t itemHash, const char* textureD
     blocks.itemData[3] = slotOf(textureHash != 0 ? textureHash : itemHash);
     blocks.itemData[4] = slotOf(std::int32_t{1});
     blocks.itemData[5] = slotOf(colour);
-    host::invoke(postFeedOp, blocks.itemDuration, blocks.itemData, 1);
+    ops::postFeedNotification(blocks.itemDuration, blocks.itemData, 1);
 }
 
 } // namespace rs

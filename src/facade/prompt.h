@@ -1,8 +1,6 @@
 // One host UI prompt: a control hint with a label, a control and a completion kind.
 #pragma once
 
-#include "host/invoke.h"
-
 #include <cstdint>
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include "core/process.h"
 #include "facade/help_text.h"
+#include "host/ops/text.h"
 
 #include <cstring>
 #include <string>
@@ -9,14 +10,14 @@
 namespace rs {
 
 host::HostValue literalString(const char* text) {
-    return host::invoke<host::HostValue>(0xFA925AC00EB830B9, 10, "LITERAL_STRING", text);
+    return ops::literalText(10, "LITERAL_STRING", text);
 }
 
 void drawText(std::string_view text, float x, float y, int red, int green, int blue, int alpha, bool centred,
               float scaleX, float scaleY, std::string_view font) {
-    host::invoke(0x16FA5CE47F184F1E, red, green, blue, alpha);
-    host::invoke(0xA1253A3C870B6843, scaleX, scaleY);
-    host::invoke(0xBE5261939FBECB8C, centred);
+    ops::setTextColour(red, green, blue, alpha);
+    ops::setTextScale(scaleX, scaleY);
+    ops::setTextCentred(centred ? 1 : 0);
     // The host reads the literal's text when it draws the frame, after this call returns.
     std::string& markup = process().frameTexts.next();
     markup.clear();
@@ -26,9 +27,8 @@ void drawText(std::string_view text, float x, float y, int red, int green, int b
     markup += text;
     markup += "</FONT>";
     const host::HostValue literal = literalString(markup.c_str());
-    const host::HostValue coloured =
-        host::invoke<host::HostValue>(0xFA925AC00EB830B9, 42, "COLOR_STRING", 0, literal);
-    host::invoke(0x16794E044C9EFB58, coloured, x, y);
+    const host::HostValue coloured = ops::colouredText(42, "COLOR_STRING", 0, literal);
+    ops::drawTextAt(coloured, x, y);
 }
 
 void drawDebugText(std::string_view text) {
@@ -55,7 +55,7 @@ void flushHelpText() {
     std::memcpy(slot.durationBlock, &slot.durationMs, sizeof slot.durationMs);
     std::memset(slot.textBlock, 0, 8);
     std::memcpy(slot.textBlock + 8, &slot.hostString.raw, sizeof slot.hostString.raw);
-    host::invoke(0x049D5C615BD38BAD, slot.durationBlock, slot.textBlock, 1);
+    ops::showHelpMessage(slot.durationBlock, slot.textBlock, 1);
     slot.text[0] = '\0';
 }
 
@@ -64,9 +64,9 @@ void showMessage(std::string_view text) {
     std::string& held = process().messageText;
     held.assign(text);
     const host::HostValue s = literalString(held.c_str());
-    host::invoke(0xFA233F8FE190514C, s);
-    host::invoke(0xE9990552DEC71600);
-    host::invoke(0xDFF0D417277B41F8);
+    ops::setMessageText(s);
+    ops::prepareMessage();
+    ops::displayMessage();
 }
 
 } // namespace rs

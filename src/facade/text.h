@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/invoke.h"
+#include "host/host_value.h"
 
 #include <cstdint>
 #include <string_view>

@@ -2,7 +2,9 @@
 #include "facade/world.h"
 
 #include "core/process.h"
-#include "host/invoke.h"
+#include "host/ops/entities.h"
+#include "host/ops/map.h"
+#include "host/ops/math.h"
 
 #include <cmath>
 
@@ -31,7 +33,7 @@ float clampFloat(float v, float lo, float hi) {
 }
 
 Position entityPosition(std::int32_t entity) {
-    return host::invoke<Position>(0xA86D5F069399F44D, entity, 1, 0);
+    return ops::entityCoordinates(entity, 1, 0);
 }
 
 Position playerPosition() {
@@ -39,7 +41,7 @@ Position playerPosition() {
 }
 
 float distanceBetweenPositions(const Position& a, const Position& b) {
-    return host::invoke<float>(0x0BE7F4E3CDBAFB28, a, b, 1);
+    return ops::distanceBetweenPoints(a, b, 1);
 }
 
 float distanceBetweenEntities(std::int32_t a, std::int32_t b) {
@@ -53,11 +55,11 @@ float distanceToPosition(std::int32_t entity, const Position& p) {
 }
 
 Position forwardDirection(std::int32_t entity) {
-    return host::invoke<Position>(0x2412D9C05BB09B97, entity);
+    return ops::entityForwardVector(entity);
 }
 
 Position rightDirection(std::int32_t entity) {
-    const Position rotation = host::invoke<Position>(0xE09CAF86C32CB48F, entity, 2);
+    const Position rotation = ops::entityRotation(entity, 2);
     constexpr double k = 0.017453292519943295;
     const double ry = static_cast<double>(rotation.y) * k;
     const double rz = static_cast<double>(rotation.z) * k;
@@ -68,7 +70,7 @@ Position rightDirection(std::int32_t entity) {
 Position groundPosition(const Position& p) {
     // The host writes the height only when it finds ground; without ground the point keeps its own.
     float height = p.z;
-    host::invoke(0x24FA4267BB8D2431, p, &height, 0);
+    ops::groundHeightBelow(p, &height, 0);
     return Position{p.x, p.y, height};
 }
 

@@ -2,6 +2,7 @@
 // call, read the result slots.
 #pragma once
 
+#include "host/host_value.h"
 #include "host/position.h"
 #include "host/script_hook.h"
 
@@ -10,12 +11,6 @@
 #include <type_traits>
 
 namespace rs::host {
-
-// A 64-bit value the host handed back (a host string, a list item) and takes again unchanged.
-struct HostValue {
-    std::uint64_t raw = 0;
-    friend bool operator==(HostValue, HostValue) = default;
-};
 
 namespace detail {
 
@@ -59,12 +54,16 @@ template <typename R>
 R readResult(const std::uint64_t* slots) {
     if constexpr (std::is_same_v<R, bool>) {
         return static_cast<std::uint32_t>(slots[0]) != 0;
+    } else if constexpr (std::is_same_v<R, std::uint8_t>) {
+        return static_cast<std::uint8_t>(slots[0]);
     } else if constexpr (std::is_same_v<R, std::int32_t> || std::is_same_v<R, std::uint32_t>) {
         return static_cast<R>(static_cast<std::uint32_t>(slots[0]));
     } else if constexpr (std::is_same_v<R, float>) {
         float f = 0.0f;
         std::memcpy(&f, slots, sizeof f);
         return f;
+    } else if constexpr (std::is_same_v<R, const char*>) {
+        return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slots[0]));
     } else if constexpr (std::is_same_v<R, HostValue>) {
         return HostValue{slots[0]};
     } else if constexpr (std::is_same_v<R, std::uint64_t>) {
@@ -82,7 +81,8 @@ R readResult(const std::uint64_t* slots) {
 
 } // namespace detail
 
-// invoke<R>(hash, args...): R is void, bool, int32_t, uint32_t, float, HostValue, uint64_t or Position.
+// invoke<R>(hash, args...): R is void, bool, uint8_t, int32_t, uint32_t, float, const char* (a text
+// the host owns), HostValue, uint64_t or Position.
 template <typename R = void, typename... Args>
 R invoke(std::uint64_t hash, const Args&... args) {
     nativeInit(hash);

@@ -5,8 +5,9 @@
 //   const std::int32_t zone = ops::mapZoneAt(playerPosition(), 10);
 //
 // Result types are those the game returns: a 32-bit boolean is `bool` (the low half of the slot
-// only), a handle or count `std::int32_t`, a hash `std::uint32_t`, a host text or list item
-// `HostValue`. A `Position` argument takes three float slots.
+// only), a handle or count `std::int32_t`, a hash `std::uint32_t`, a host string or list item
+// `HostValue`, plain text the host owns `const char*`. A `Position` argument takes three float
+// slots. The declarations live in the domain headers of host/ops/.
 #pragma once
 
 #include "host/invoke.h"
