@@ -22,6 +22,9 @@ struct InventoryState {
     // The most of one item an inventory holds; an add that would pass it is refused.
     std::map<std::uint32_t, std::int32_t> capacity;
     std::int32_t defaultCapacity = 99;
+    // An item add answers with a 32-bit boolean; the game need not write the upper half of the
+    // result slot, and a test may leave this there.
+    std::uint32_t addAnswerUpperHalf = 0;
 
     std::int32_t cashCents = 0;
 

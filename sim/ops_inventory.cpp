@@ -98,7 +98,7 @@ void addItems(Call& c) {
                std::to_string(held + count));
     }
     inv.itemChanges.push_back(change);
-    c.ret64(change.done ? 1 : 0);
+    c.ret64(std::uint64_t{inv.addAnswerUpperHalf} << 32 | (change.done ? 1u : 0u));
 }
 
 void removeItems(Call& c) {

@@ -211,6 +211,26 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"NoItemIsRefused", Who::Player, 0, 0, 99, 0, true, false, std::nullopt}),
     CaseName{});
 
+// The add answers with a 32-bit boolean: whatever the upper half of the slot holds, a refused add
+// is reported as refused, and an accepted one as accepted.
+TEST_F(InventoryTest, AddIsReadFromTheLowHalfOfTheAnswer) {
+    world().addAnswerUpperHalf = 0xDEADBEEF;
+    world().capacity[goldNugget] = 1;
+    bool first = false;
+    bool second = true;
+    run([&] {
+        first = rs::addInventoryItem(rs::process().playerPed, goldNugget, 1, "inventory_items", 0, true);
+        second = rs::addInventoryItem(rs::process().playerPed, goldNugget, 1, "inventory_items", 0, true);
+    });
+    const auto adds = game->callsTo(0xCB5D11F9508A928D);
+    ASSERT_EQ(adds.size(), 2u);
+    EXPECT_EQ(adds[1]->result[0], 0xDEADBEEF00000000u) << "the refusal must come with a stale upper half";
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(world().playerCount(goldNugget), 1);
+    EXPECT_EQ(feedSeen(), std::vector<std::string>{"Gold Nugget (white, Transaction_Positive)"});
+}
+
 struct RemoveCase {
     const char* name;
     Who who;
