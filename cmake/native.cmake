@@ -36,7 +36,8 @@ add_executable(rillstone_tests ${TEST_SOURCES})
 target_include_directories(rillstone_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(rillstone_tests PRIVATE -Wl,--whole-archive rillstone_game -Wl,--no-whole-archive
                       GTest::gtest GTest::gtest_main Threads::Threads)
-target_compile_definitions(rillstone_tests PRIVATE RILLSTONE_PACKAGE_DIR="${RILLSTONE_PACKAGE_DIR}")
+target_compile_definitions(rillstone_tests PRIVATE RILLSTONE_PACKAGE_DIR="${RILLSTONE_PACKAGE_DIR}"
+                                                 RILLSTONE_SOURCE_DIR="${CMAKE_SOURCE_DIR}/src")
 gtest_discover_tests(rillstone_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 
 if(TARGET rillstone)
