@@ -246,6 +246,26 @@ TEST_F(PedWorldTest, AFleeingBanditRunsToItsPointAndStaysThere) {
     EXPECT_EQ(order.floats, (std::vector<float>{30.0f, 40.0f, 100.0f, 200.0f, 10.0f, 10.0f}));
 }
 
+TEST_F(PedWorldTest, ARobbersSetUpIsRecordedAsTheScriptGaveIt) {
+    const std::int32_t ped = bandit(0.0f, -5.0f);
+    const std::uint32_t robPed = sim::joaat("RobPed");
+    run([&] {
+        rs::host::invoke(0x9F8AA94D6D97DBF4, ped, true);
+        rs::host::invoke(0x1913FE4CBF41C463, ped, 6, 1);
+        rs::host::invoke(0x6C8065A3B780185B, ped, "1065_G_M_M_UNICRIMINALS_01_BLACK_04");
+        rs::host::invoke(0x8ACC0506743A8A5C, ped, robPed, 1, -1.0f);
+    });
+    const sim::PedMind& mind = pedWorld().minds.at(ped);
+    EXPECT_EQ(mind.robberFlag, true);
+    EXPECT_EQ(world().find(ped)->configFlags.at(6), 1);
+    EXPECT_EQ(mind.outfit, "1065_G_M_M_UNICRIMINALS_01_BLACK_04");
+    ASSERT_EQ(mind.settings.count(robPed), 1u);
+    EXPECT_EQ(mind.settings.at(robPed).value, 1);
+    EXPECT_EQ(mind.settings.at(robPed).extra, -1.0f);
+    run([&] { rs::host::invoke(0x9F8AA94D6D97DBF4, ped, false); });
+    EXPECT_EQ(pedWorld().minds.at(ped).robberFlag, false);
+}
+
 TEST_F(PedWorldTest, AnUnwrittenDecoratorReadsZeroAndAWrittenOneItsValueOnItsPedOnly) {
     const std::int32_t leader = bandit(0.0f, -3.0f);
     const std::int32_t other = bandit(0.0f, -5.0f);
