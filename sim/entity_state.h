@@ -182,7 +182,7 @@ struct SpokenLine {
     std::int32_t ped = 0;
     std::string line;
     std::optional<std::string> voice;
-    std::uint64_t block[7] = {}; // the parameter block as the host read it
+    std::uint64_t block[8] = {}; // the parameter block as the host reads it: eight slots
 };
 
 struct AreaOperation {
@@ -237,7 +237,12 @@ struct EntityState {
     Assets assets;
     Terrain terrain;
     std::map<std::uint32_t, std::vector<PropsetPart>> propsetParts; // by prop set hash
-    std::uint32_t speechMs = 2500;                                  // how long a spoken line lasts
+    std::uint32_t speechMs = 2500;                                  // how long a spoken line lasts...
+    std::map<std::string, std::uint32_t, std::less<>> lineMs;       // ...unless it has a length here
+    std::uint32_t lineLength(std::string_view line) const {
+        auto it = lineMs.find(line);
+        return it == lineMs.end() ? speechMs : it->second;
+    }
     std::uint32_t clipLengthMs = 3000;
 
     std::map<std::int32_t, Entity> entities;

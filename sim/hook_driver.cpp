@@ -1,10 +1,12 @@
 #include "sim/hook_driver.h"
 
 #include "sim/core_state.h"
+#include "sim/decorators.h"
 #include "sim/entity_state.h"
 #include "sim/event_state.h"
 #include "sim/game.h"
 #include "sim/inventory_state.h"
+#include "sim/ped_state.h"
 #include "sim/screen_state.h"
 
 #include <cstdio>
@@ -133,6 +135,84 @@ const char* simShown(int kind, int index) {
 
 std::int32_t simPlayerItemCount(std::uint32_t itemHash) {
     return game() ? game()->state<sim::InventoryState>().playerCount(itemHash) : 0;
+}
+
+std::int32_t simPlayerCashCents() {
+    return game() ? game()->state<sim::InventoryState>().cashCents : 0;
+}
+
+void simPlayerDrawWeapon(std::uint32_t weaponHash) {
+    if (game())
+        sim::playerDrawWeapon(*game(),
+                              weaponHash != 0 ? weaponHash : sim::joaat("WEAPON_REVOLVER_CATTLEMAN"));
+}
+
+void simPlayerHolster() {
+    if (game()) sim::playerHolster(*game());
+}
+
+void simPlayerAim(int aiming, std::int32_t entity) {
+    if (!game()) return;
+    sim::PedWorld& w = sim::peds(*game());
+    w.playerAiming = aiming != 0;
+    w.playerAimedAt = aiming != 0 ? entity : 0;
+}
+
+void simPlayerTarget(std::int32_t entity) {
+    if (game()) sim::peds(*game()).playerTarget = entity;
+}
+
+void simSetCameraHeading(float degrees) {
+    if (game()) sim::peds(*game()).cameraHeading = degrees;
+}
+
+std::int32_t simPlayerHitPed(std::int32_t ped, std::int32_t damage) {
+    return game() ? sim::playerHitPed(*game(), ped, damage) : 0;
+}
+
+int simPlayerLootPed(std::int32_t ped) {
+    return game() && sim::playerLootPed(*game(), ped) ? 1 : 0;
+}
+
+int simScriptPedCount() {
+    return game() ? static_cast<int>(sim::scriptPeds(*game()).size()) : 0;
+}
+
+std::int32_t simScriptPed(int index) {
+    if (!game() || index < 0) return 0;
+    const std::vector<std::int32_t> list = sim::scriptPeds(*game());
+    return static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)] : 0;
+}
+
+int simPedPosition(std::int32_t ped, float* xyz) {
+    if (!game() || xyz == nullptr) return 0;
+    auto& world = sim::entities(*game());
+    const sim::Entity* e = world.find(ped);
+    if (e == nullptr) return 0;
+    const Position p = world.positionOf(*e);
+    xyz[0] = p.x;
+    xyz[1] = p.y;
+    xyz[2] = p.z;
+    return 1;
+}
+
+std::int32_t simPedHealth(std::int32_t ped) {
+    if (!game() || !sim::entities(*game()).exists(ped)) return 0;
+    const sim::PedMind* m = sim::peds(*game()).findMind(ped);
+    return m != nullptr ? m->health : sim::PedMind{}.health;
+}
+
+std::int32_t simDecorator(std::int32_t entity, const char* name) {
+    if (!game() || name == nullptr) return 0;
+    return sim::decoratorValue(*game(), entity, name).value_or(0);
+}
+
+int simReleasedPedCount() {
+    return game() ? sim::peds(*game()).releasedPeds : 0;
+}
+
+int simLiveGroupCount() {
+    return game() ? sim::peds(*game()).liveGroups() : 0;
 }
 
 int simScriptRegistered() {

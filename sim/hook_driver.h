@@ -45,6 +45,36 @@ SIM_DRIVER_API const char* simShown(int kind, int index);
 // How many of an item (by item hash) the player holds.
 SIM_DRIVER_API std::int32_t simPlayerItemCount(std::uint32_t itemHash);
 
+// The player's cash, in cents.
+SIM_DRIVER_API std::int32_t simPlayerCashCents();
+
+// The player's hands: a weapon drawn (0 for the cattleman revolver) or put away (which also ends
+// any aim); aiming (at an entity, or at nothing with 0; aiming 0 stops); a locked-on target (0 none).
+SIM_DRIVER_API void simPlayerDrawWeapon(std::uint32_t weaponHash);
+SIM_DRIVER_API void simPlayerHolster();
+SIM_DRIVER_API void simPlayerAim(int aiming, std::int32_t entity);
+SIM_DRIVER_API void simPlayerTarget(std::int32_t entity);
+// The view's heading relative to the player (degrees), as the game reports it.
+SIM_DRIVER_API void simSetCameraHeading(float degrees);
+// The player strikes or shoots a ped: its health left (0: dead, or no such ped). A ped still able
+// to turns on the player.
+SIM_DRIVER_API std::int32_t simPlayerHitPed(std::int32_t ped, std::int32_t damage);
+// The player loots a dead or wounded ped within reach: 1 when looted (once per ped).
+SIM_DRIVER_API int simPlayerLootPed(std::int32_t ped);
+
+// Peds the script holds (spawned, not released, still in the world; the player not counted), in
+// order of creation.
+SIM_DRIVER_API int simScriptPedCount();
+SIM_DRIVER_API std::int32_t simScriptPed(int index);
+// Writes a ped's position to xyz[0..2]; 0 when there is no such entity.
+SIM_DRIVER_API int simPedPosition(std::int32_t ped, float* xyz);
+SIM_DRIVER_API std::int32_t simPedHealth(std::int32_t ped);
+// An integer decorator of an entity, 0 when never written.
+SIM_DRIVER_API std::int32_t simDecorator(std::int32_t entity, const char* name);
+// Peds the script has released so far, and groups it created that still stand.
+SIM_DRIVER_API int simReleasedPedCount();
+SIM_DRIVER_API int simLiveGroupCount();
+
 SIM_DRIVER_API int simScriptRegistered();
 SIM_DRIVER_API int simScriptFinished();
 

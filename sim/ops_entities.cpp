@@ -168,8 +168,8 @@ const Register isSpeaking{0x729072355FA39EC9, "ped is speaking", {"i"}, 'b', [](
                               c.ret(entities(c.game).speaking(c.game, c.i(0)));
                           }};
 
-// (ped, pointer to seven 64-bit slots: line, voice, 1, 0x67F3AB43, ped, 1, 1). The host reads the
-// low half of the integer slots.
+// (ped, pointer to eight 64-bit slots: line, voice, 1, 0x67F3AB43, ped, 1, 1, 0). The host reads
+// all eight, the low half of the integer slots.
 const Register speak{0x8E04FEDD28D42462, "ped speaks line", {"ip"}, '-', [](Call& c) {
                          const std::uint64_t* block = c.ptr<const std::uint64_t>(1);
                          if (block == nullptr) return c.game.violation("speech without a parameter block");
@@ -182,8 +182,10 @@ const Register speak{0x8E04FEDD28D42462, "ped speaks line", {"ip"}, '-', [](Call
                          if (name == nullptr) return c.game.violation("speech block without a line name");
                          if (static_cast<std::int32_t>(static_cast<std::uint32_t>(block[4])) != c.i(0))
                              return c.game.violation("speech block names another ped than the speaker");
+                         std::string warning;
                          if (static_cast<std::uint32_t>(block[3]) != 0x67F3AB43u)
-                             c.note("unexpected speech parameter in slot 3");
+                             warning = "; unexpected speech parameter in slot 3";
+                         if (block[7] != 0) warning += "; the eighth slot is not 0 (a block of seven?)";
                          EntityState& s = entities(c.game);
                          line.frame = c.game.frameNumber();
                          line.clockMs = c.game.clockMs();
@@ -191,9 +193,11 @@ const Register speak{0x8E04FEDD28D42462, "ped speaks line", {"ip"}, '-', [](Call
                          line.line = name;
                          if (voice != nullptr) line.voice = voice;
                          if (Entity* e = targetPed(c)) {
-                             e->speakingUntilMs = c.game.clockMs() + s.speechMs;
+                             e->speakingUntilMs = c.game.clockMs() + s.lineLength(line.line);
                              e->lastLine = name;
-                             c.note(describeEntity(s, e->handle) + " says \"" + line.line + "\"");
+                             c.note(describeEntity(s, e->handle) + " says \"" + line.line + "\"" + warning);
+                         } else {
+                             c.note(*c.traceNote + warning);
                          }
                          s.lines.push_back(std::move(line));
                      }};

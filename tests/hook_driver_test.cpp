@@ -6,6 +6,7 @@
 #include "sim/game.h"
 #include "sim/hook_driver.h"
 #include "sim/inventory_state.h"
+#include "sim/ped_state.h"
 #include "sim/screen_state.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,53 @@ TEST_F(HookDriverTest, ReportsWhatThePlayerWasShown) {
     EXPECT_EQ(simShown(7, 0), nullptr);
     EXPECT_EQ(simPlayerItemCount(simHashName("provision_gold_nugget")), 2);
     EXPECT_EQ(simPlayerItemCount(simHashName("provision_pebble")), 0);
+}
+
+TEST_F(HookDriverTest, ArmsAimsFightsAndLootsAsThePlayer) {
+    auto& world = sim::entities(*game);
+    auto& peds = sim::peds(*game);
+    simPlacePlayer(0.0f, 0.0f, 100.0f, 0.0f);
+    const std::int32_t leader =
+        world.addPed(sim::joaat("G_M_M_UniCriminals_01"), Position{0, -2, 100}, 0).handle;
+    const std::int32_t other =
+        world.addPed(sim::joaat("G_M_M_UniCriminals_01"), Position{0, -9, 100}, 0).handle;
+    EXPECT_EQ(simScriptPedCount(), 2);
+    EXPECT_EQ(simScriptPed(0), leader);
+    EXPECT_EQ(simScriptPed(2), 0);
+
+    simPlayerDrawWeapon(0);
+    EXPECT_EQ(world.player().weapon, simHashName("WEAPON_REVOLVER_CATTLEMAN"));
+    simPlayerAim(1, leader);
+    simPlayerTarget(other);
+    EXPECT_TRUE(peds.playerAiming);
+    EXPECT_EQ(peds.playerAimedAt, leader);
+    EXPECT_EQ(peds.playerTarget, other);
+    simSetCameraHeading(270.0f);
+    EXPECT_EQ(peds.cameraHeading, 270.0f);
+    simPlayerHolster();
+    EXPECT_EQ(world.player().weapon, sim::weaponUnarmed);
+    EXPECT_FALSE(peds.playerAiming);
+
+    EXPECT_EQ(simPlayerHitPed(leader, 30), 70);
+    EXPECT_EQ(simPedHealth(leader), 70);
+    EXPECT_EQ(simPlayerLootPed(leader), 0) << "still standing";
+    EXPECT_EQ(simPlayerHitPed(leader, 70), 0);
+    EXPECT_EQ(simPlayerLootPed(leader), 1);
+    EXPECT_EQ(simPlayerLootPed(other), 0);
+    EXPECT_EQ(simPlayerHitPed(12345, 10), 0) << "no such ped";
+
+    float p[3] = {};
+    EXPECT_EQ(simPedPosition(other, p), 1);
+    EXPECT_EQ(p[1], -9.0f);
+    EXPECT_EQ(simPedPosition(12345, p), 0);
+
+    game->state<sim::CoreState>().decoratorValues[{leader, "SH_Rillstone_loot_money"}] = 1501;
+    EXPECT_EQ(simDecorator(leader, "SH_Rillstone_loot_money"), 1501);
+    EXPECT_EQ(simDecorator(other, "SH_Rillstone_loot_money"), 0);
+    game->state<sim::InventoryState>().cashCents = 1999;
+    EXPECT_EQ(simPlayerCashCents(), 1999);
+    EXPECT_EQ(simReleasedPedCount(), 0);
+    EXPECT_EQ(simLiveGroupCount(), 0);
 }
 
 } // namespace
