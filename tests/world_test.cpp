@@ -338,7 +338,7 @@ TEST_F(WorldTest, CreateObjectSetsItUpAccordingToFlagA) {
     EXPECT_EQ(game->callsTo(requestModelOp).size(), 0u) << "a loaded model is not requested again";
 }
 
-TEST_F(WorldTest, SpeakLineFillsTheSevenSlotBlockAndIsSilentWhileSpeaking) {
+TEST_F(WorldTest, SpeakLineFillsSevenOfTheEightSlotsAndIsSilentWhileSpeaking) {
     const std::int32_t ped =
         world().addPed(sim::joaat("G_M_M_UniCriminals_01"), rs::makePosition(0, 0, 0), 0).handle;
     run([&] {
@@ -357,6 +357,7 @@ TEST_F(WorldTest, SpeakLineFillsTheSevenSlotBlockAndIsSilentWhileSpeaking) {
     EXPECT_EQ(line.block[4], static_cast<std::uint32_t>(ped));
     EXPECT_EQ(line.block[5], 1u);
     EXPECT_EQ(line.block[6], 1u);
+    EXPECT_EQ(line.block[7], 0u) << "the game reads an eighth slot";
     EXPECT_EQ(game->callsTo(0x729072355FA39EC9).size(), 2u);
     EXPECT_EQ(game->callsTo(speakOp).size(), 1u);
 

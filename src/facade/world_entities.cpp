@@ -84,8 +84,9 @@ void giveWeapon(std::int32_t ped, std::uint32_t weapon, std::int32_t ammunition,
 
 void speakLine(std::int32_t ped, const char* line, const char* voice) {
     if (ops::isPedSpeaking(ped)) return;
-    // Seven 64-bit slots; integers fill the low half of theirs, the high half stays zero.
-    std::uint64_t block[7] = {};
+    // The game reads eight 64-bit slots; seven are filled and the eighth stays zero. Integers
+    // fill the low half of their slot, the high half stays zero.
+    std::uint64_t block[8] = {};
     block[0] = reinterpret_cast<std::uintptr_t>(line);
     block[1] = reinterpret_cast<std::uintptr_t>(voice);
     block[2] = 1;
