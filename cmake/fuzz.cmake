@@ -16,6 +16,7 @@ set(RILLSTONE_FUZZ_CODE
     ${CMAKE_SOURCE_DIR}/src/data/settings.cpp
     ${CMAKE_SOURCE_DIR}/src/core/log_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/text_file.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/platform_files_posix.cpp
     ${RILLSTONE_FUZZ_DIR}/fuzz_platform.cpp
     ${RILLSTONE_FUZZ_DIR}/fuzz_support.cpp)
 
