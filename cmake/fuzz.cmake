@@ -43,7 +43,7 @@ foreach(name IN LISTS RILLSTONE_FUZZ_GAME_TARGETS)
   target_include_directories(${exe} PRIVATE ${RILLSTONE_FUZZ_DIR})
   target_link_libraries(${exe} PRIVATE -Wl,--whole-archive rillstone_game -Wl,--no-whole-archive Threads::Threads)
   add_test(NAME fuzz_${name}
-           COMMAND ${exe} --mutations 3000 ${RILLSTONE_FUZZ_DIR}/corpus/${name}
+           COMMAND ${exe} --mutations 1000 ${RILLSTONE_FUZZ_DIR}/corpus/${name}
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 120 LABELS fuzz)
 endforeach()

@@ -1,6 +1,6 @@
-// The file operations natively. rename() ignores the mode of the file it replaces; a file
-// without write permission is refused as Windows refuses a read-only one, so both builds keep
-// a player's write-protected file alike (and root, who may write anything, is no exception).
+// The file operations natively. rename() ignores the mode of the file it replaces: a file
+// without any write permission is refused here as Windows refuses a read-only one, so that both
+// builds keep a write-protected file alike, whoever runs them.
 #include "core/platform.h"
 
 #include <cerrno>
