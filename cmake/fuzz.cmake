@@ -7,6 +7,9 @@
 option(RILLSTONE_FUZZ "Build libFuzzer binaries of the fuzz targets (needs clang++)" OFF)
 
 set(RILLSTONE_FUZZ_TARGETS dict_data_file settings split_key_value parse_number)
+# Targets that run the whole plug-in in the simulated game (start-up from a data folder); they
+# link the game instead of the data code alone, and each input costs milliseconds.
+set(RILLSTONE_FUZZ_GAME_TARGETS data_folder)
 set(RILLSTONE_FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
 # The code under test and what it needs, with a still clock in place of the simulated game's:
 # the same list in both builds, so the replay tests keep the libFuzzer build linkable.
@@ -16,6 +19,7 @@ set(RILLSTONE_FUZZ_CODE
     ${CMAKE_SOURCE_DIR}/src/data/settings.cpp
     ${CMAKE_SOURCE_DIR}/src/core/log_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/text_file.cpp
+    ${CMAKE_SOURCE_DIR}/src/core/platform_files_posix.cpp
     ${RILLSTONE_FUZZ_DIR}/fuzz_platform.cpp
     ${RILLSTONE_FUZZ_DIR}/fuzz_support.cpp)
 
@@ -28,6 +32,18 @@ foreach(name IN LISTS RILLSTONE_FUZZ_TARGETS)
   target_link_libraries(${exe} PRIVATE rillstone_fuzz_code Threads::Threads)
   add_test(NAME fuzz_${name}
            COMMAND ${exe} --mutations 3000 ${RILLSTONE_FUZZ_DIR}/corpus/${name}
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 120 LABELS fuzz)
+endforeach()
+
+foreach(name IN LISTS RILLSTONE_FUZZ_GAME_TARGETS)
+  set(exe rillstone_fuzz_${name}_replay)
+  add_executable(${exe} ${RILLSTONE_FUZZ_DIR}/${name}_fuzz.cpp ${RILLSTONE_FUZZ_DIR}/replay_main.cpp
+                        ${RILLSTONE_FUZZ_DIR}/fuzz_support.cpp)
+  target_include_directories(${exe} PRIVATE ${RILLSTONE_FUZZ_DIR})
+  target_link_libraries(${exe} PRIVATE -Wl,--whole-archive rillstone_game -Wl,--no-whole-archive Threads::Threads)
+  add_test(NAME fuzz_${name}
+           COMMAND ${exe} --mutations 1000 ${RILLSTONE_FUZZ_DIR}/corpus/${name}
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 120 LABELS fuzz)
 endforeach()
@@ -63,6 +79,22 @@ if(RILLSTONE_FUZZ)
     target_compile_options(${exe} PRIVATE ${fuzz_compile})
     target_link_options(${exe} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${exe} PRIVATE rillstone_fuzz_code_instrumented)
+    list(APPEND fuzzers ${exe})
+  endforeach()
+  if(RILLSTONE_FUZZ_GAME_TARGETS)
+    add_library(rillstone_game_instrumented STATIC ${RILLSTONE_SOURCES} ${SIM_SOURCES})
+    target_include_directories(rillstone_game_instrumented PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+    target_compile_definitions(rillstone_game_instrumented PRIVATE RS_HOOK_IMPLEMENTATION)
+    target_compile_options(rillstone_game_instrumented PRIVATE ${fuzz_compile})
+  endif()
+  foreach(name IN LISTS RILLSTONE_FUZZ_GAME_TARGETS)
+    set(exe rillstone_fuzz_${name})
+    add_executable(${exe} ${RILLSTONE_FUZZ_DIR}/${name}_fuzz.cpp ${RILLSTONE_FUZZ_DIR}/fuzz_support.cpp)
+    target_include_directories(${exe} PRIVATE ${RILLSTONE_FUZZ_DIR})
+    target_compile_options(${exe} PRIVATE ${fuzz_compile})
+    target_link_options(${exe} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${exe} PRIVATE -Wl,--whole-archive rillstone_game_instrumented -Wl,--no-whole-archive
+                                         Threads::Threads)
     list(APPEND fuzzers ${exe})
   endforeach()
   add_custom_target(rillstone_fuzzers DEPENDS ${fuzzers})

@@ -32,6 +32,7 @@ enable_testing()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/tsan/") # the tsan preset's own
 add_executable(rillstone_tests ${TEST_SOURCES})
 target_include_directories(rillstone_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(rillstone_tests PRIVATE -Wl,--whole-archive rillstone_game -Wl,--no-whole-archive

@@ -26,6 +26,7 @@ add_custom_command(
 add_custom_target(hook_import_lib DEPENDS ${HOOK_IMPORT_LIB})
 
 # The plug-in. It exports nothing and imports only the C runtime, KERNEL32 and the hook.
+list(FILTER RILLSTONE_SOURCES EXCLUDE REGEX "_posix\\.cpp$")
 add_library(Rillstone SHARED ${RILLSTONE_SOURCES} ${CMAKE_SOURCE_DIR}/src/core/platform_win32.cpp
                              ${CMAKE_SOURCE_DIR}/src/core/dll_main.cpp)
 set_target_properties(Rillstone PROPERTIES PREFIX "" SUFFIX ".asi")
@@ -72,7 +73,7 @@ add_test(NAME wine_prefix COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/wine_prefi
                                   ${CMAKE_BINARY_DIR})
 set_tests_properties(wine_prefix PROPERTIES TIMEOUT 200 SKIP_RETURN_CODE 77 FIXTURES_SETUP wine)
 # Each script answers 77 only when no Wine is installed.
-foreach(scenario play_session station_scenario startup_failure frame_error)
+foreach(scenario play_session station_scenario read_only_flags startup_failure frame_error)
   add_test(NAME wine_${scenario}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/${scenario}.sh "${RILLSTONE_WINE}" ${CMAKE_BINARY_DIR}
                    ${CMAKE_SOURCE_DIR}/package/Rillstone $<TARGET_FILE:runner> $<TARGET_FILE:ScriptHookRDR2>

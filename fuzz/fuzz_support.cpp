@@ -91,6 +91,11 @@ void GameFolder::write(const std::string& name, std::string_view content) const 
     if (!out) fail("cannot write " + name + " in the game folder");
 }
 
+void GameFolder::remove(const std::string& name) const {
+    std::error_code ec;
+    fs::remove(root_ / "Rillstone" / name, ec);
+}
+
 std::vector<std::string> GameFolder::logMessages() const {
     std::ifstream in(root_ / "Rillstone" / "Log.log", std::ios::binary);
     std::ostringstream text;

@@ -37,6 +37,7 @@ class GameFolder {
     static GameFolder& get();
 
     void write(const std::string& name, std::string_view content) const;
+    void remove(const std::string& name) const;
     // Log messages without their time stamps.
     std::vector<std::string> logMessages() const;
 

@@ -76,7 +76,7 @@ const FrameSystem presentPrompts{FramePhase::Present, 20, [](Game& g) {
                                          std::string text = strings.resolve(g, title);
                                          auto same = std::find_if(
                                              view.groups.begin(), view.groups.end(),
-                                             [&](const Prompts::Title& t) { return t.group == group; });
+                                             [id = group](const Prompts::Title& t) { return t.group == id; });
                                          if (same != view.groups.end())
                                              same->title = std::move(text);
                                          else

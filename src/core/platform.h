@@ -1,9 +1,10 @@
 // The plug-in's only contact with the operating system besides the script hook: the tick
-// counter and calendar time. The DLL uses Win32 and the C library; the simulated game supplies
-// its own clock.
+// counter, calendar time and the two file operations a safe rewrite needs. The DLL uses Win32
+// and the C library; natively the simulated game supplies the clock and POSIX the files.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 
 namespace rs::platform {
@@ -14,5 +15,11 @@ std::uint32_t tickCount();
 std::int64_t calendarSeconds();
 // Local broken-down time of a calendar second count.
 std::tm localTime(std::int64_t seconds);
+
+// Pushes what was written to an open file through to the disk; false when that failed.
+bool flushToDisk(std::FILE* file);
+// Puts the file `from` in place of `to` in one step, replacing it when it exists; a read-only
+// `to` is not replaced. False, with both files as they were, when that failed.
+bool replaceFile(const char* from, const char* to);
 
 } // namespace rs::platform

@@ -113,7 +113,7 @@ bool DictDataFile::parseLine(std::string_view line) {
 }
 
 bool DictDataFile::writeAll() {
-    TextFile file(path().c_str(), TextFile::Mode::Write);
+    TextFileReplacement file(path());
     if (!file.isOpen()) {
         LogFile::write("unable to open file, please make sure it exists.");
         return false;
@@ -129,7 +129,7 @@ bool DictDataFile::writeAll() {
         line += '\n';
         file.write(line);
     }
-    return file.close();
+    return file.commit();
 }
 
 } // namespace rs

@@ -42,8 +42,10 @@ if read_log; then
     [[ $(message_index "Something wrong happened") -lt 0 ]] || fail "a frame reported an error"
 fi
 
-# The flags file is rewritten in text mode: only the seen tutorial, on a CR LF line.
+# The flags file is rewritten in text mode, the shipped one replaced by the new one: only the
+# seen tutorial, on a CR LF line, and nothing left beside it.
 flags="$game_dir/Rillstone/TutorialFlags.dat"
+[[ ! -e "$flags.tmp" ]] || fail "the new flags file was left beside the old one"
 [[ "$(od -An -c "$flags" | tr -s ' \n' ' ')" == " h o w _ t o _ 1 = 1 \r \n " ]] ||
     fail "TutorialFlags.dat is not the one line how_to_1=1 CR LF: $(od -An -c "$flags")"
 
