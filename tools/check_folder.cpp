@@ -126,6 +126,8 @@ CheckedFile loadDataFile(Findings& findings, const DataFileSlot& d,
         for (const std::string& m : file.log)
             if (m.rfind("loading data file", 0) != 0 && m.rfind("data file found", 0) != 0)
                 f.notes.push_back("the plug-in logs: " + m);
+        // Start-up's own message, after the loader's.
+        f.notes.push_back("the plug-in logs: TutorialFlags didn't load properly, continuing anyway.");
     }
     // A missing TutorialFlags.dat is a fresh install: every tutorial unseen, and the file is
     // written at the first one shown.
