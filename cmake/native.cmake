@@ -20,13 +20,30 @@ target_link_libraries(rillstone_game PUBLIC Threads::Threads)
 
 set(RILLSTONE_PACKAGE_DIR ${CMAKE_SOURCE_DIR}/package/Rillstone)
 
+# The keys the plug-in's sources read, listed again at every build for the data-folder checker.
+file(GLOB_RECURSE RILLSTONE_ALL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
+set(READ_KEYS_SOURCE ${CMAKE_BINARY_DIR}/generated/read_keys.cpp)
+add_custom_command(
+  OUTPUT ${READ_KEYS_SOURCE}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/src -DOUTPUT=${READ_KEYS_SOURCE}
+          -P ${CMAKE_SOURCE_DIR}/cmake/scan_read_keys.cmake
+  DEPENDS ${RILLSTONE_ALL_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/scan_read_keys.cmake
+  COMMENT "Listing the data-file keys the plug-in reads"
+  VERBATIM)
+
+# The rillstone command's code, shared with the tests and the benchmarks.
 file(GLOB TOOL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/*.cpp)
-if(TOOL_SOURCES)
-  add_executable(rillstone ${TOOL_SOURCES})
-  # Whole-archive: the simulated game's operations register themselves at load.
-  target_link_libraries(rillstone PRIVATE -Wl,--whole-archive rillstone_game -Wl,--no-whole-archive Threads::Threads)
-  target_compile_definitions(rillstone PRIVATE RILLSTONE_PACKAGE_DIR="${RILLSTONE_PACKAGE_DIR}")
-endif()
+list(FILTER TOOL_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+add_library(rillstone_tools STATIC ${TOOL_SOURCES} ${READ_KEYS_SOURCE})
+target_include_directories(rillstone_tools PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+target_compile_definitions(rillstone_tools PRIVATE RILLSTONE_PACKAGE_DIR="${RILLSTONE_PACKAGE_DIR}")
+target_link_libraries(rillstone_tools PUBLIC rillstone_game)
+
+add_executable(rillstone ${CMAKE_SOURCE_DIR}/tools/main.cpp)
+# Whole-archive: the simulated game's operations register themselves at load.
+target_link_libraries(rillstone PRIVATE rillstone_tools -Wl,--whole-archive rillstone_game -Wl,--no-whole-archive
+                      Threads::Threads)
+target_compile_definitions(rillstone PRIVATE RILLSTONE_PACKAGE_DIR="${RILLSTONE_PACKAGE_DIR}")
 
 enable_testing()
 find_package(GTest REQUIRED)
@@ -35,15 +52,16 @@ file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp
 list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/tsan/") # the tsan preset's own
 add_executable(rillstone_tests ${TEST_SOURCES})
 target_include_directories(rillstone_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(rillstone_tests PRIVATE -Wl,--whole-archive rillstone_game -Wl,--no-whole-archive
+target_link_libraries(rillstone_tests PRIVATE rillstone_tools -Wl,--whole-archive rillstone_game -Wl,--no-whole-archive
                       GTest::gtest GTest::gtest_main Threads::Threads)
 target_compile_definitions(rillstone_tests PRIVATE RILLSTONE_PACKAGE_DIR="${RILLSTONE_PACKAGE_DIR}"
                                                  RILLSTONE_SOURCE_DIR="${CMAKE_SOURCE_DIR}/src")
 gtest_discover_tests(rillstone_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 
-if(TARGET rillstone)
-  add_test(NAME play_session COMMAND rillstone play --quiet WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-endif()
+add_test(NAME play_session COMMAND rillstone play --quiet WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+# The map in the README is the one the tool draws now.
+add_test(NAME docs_map_current
+         COMMAND bash -c "\"$1\" map | diff -u \"$2\" -" map $<TARGET_FILE:rillstone> ${CMAKE_SOURCE_DIR}/docs/map.svg)
 
 include(cmake/fuzz.cmake)
 include(cmake/bench.cmake)

@@ -80,3 +80,29 @@ foreach(scenario play_session station_scenario read_only_flags startup_failure f
                    $<TARGET_FILE:Rillstone>)
   set_tests_properties(wine_${scenario} PROPERTIES TIMEOUT 150 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine)
 endforeach()
+
+# The release: rillstone-<version>.zip, with the version the plug-in's log banner gives.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/core/script_main.cpp)
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/core/script_main.cpp RILLSTONE_BANNER REGEX "\"Rillstone - [0-9]+\\.[0-9]+\\.[0-9]+")
+string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+" RILLSTONE_VERSION "${RILLSTONE_BANNER}")
+if(NOT RILLSTONE_VERSION)
+  message(FATAL_ERROR "no \"Rillstone - <version>\" banner in src/core/script_main.cpp")
+endif()
+set(RILLSTONE_ZIP ${CMAKE_BINARY_DIR}/rillstone-${RILLSTONE_VERSION}.zip)
+file(GLOB RILLSTONE_PACKAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/package/Rillstone/*)
+add_custom_command(
+  OUTPUT ${RILLSTONE_ZIP}
+  COMMAND ${CMAKE_COMMAND} -DPLUGIN=$<TARGET_FILE:Rillstone> -DPACKAGE_DIR=${CMAKE_SOURCE_DIR}/package/Rillstone
+          -DNOTE=${CMAKE_SOURCE_DIR}/package/Rillstone-README.txt -DSTAGE=${CMAKE_BINARY_DIR}/release
+          -DZIP=${RILLSTONE_ZIP} -P ${CMAKE_SOURCE_DIR}/cmake/release_zip.cmake
+  DEPENDS Rillstone ${RILLSTONE_PACKAGE_FILES} ${CMAKE_SOURCE_DIR}/package/Rillstone-README.txt
+          ${CMAKE_SOURCE_DIR}/cmake/release_zip.cmake
+  COMMENT "Release zip rillstone-${RILLSTONE_VERSION}.zip"
+  VERBATIM)
+add_custom_target(release_zip ALL DEPENDS ${RILLSTONE_ZIP})
+
+# Installing from it: unzipped into an empty game folder beside the stand-in hook, it starts.
+add_test(NAME wine_release_zip
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/release_zip.sh "${RILLSTONE_WINE}" ${CMAKE_BINARY_DIR}
+                 ${RILLSTONE_ZIP} $<TARGET_FILE:runner> $<TARGET_FILE:ScriptHookRDR2> ${CMAKE_COMMAND})
+set_tests_properties(wine_release_zip PROPERTIES TIMEOUT 150 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine)

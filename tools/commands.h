@@ -10,6 +10,7 @@ using Args = std::vector<std::string>;
 int playCommand(const Args& args);
 int checkCommand(const Args& args);
 int hashCommand(const Args& args);
+int mapCommand(const Args& args);
 
 // The shipped data folder, as built in; the play and check commands default to it.
 std::string defaultDataFolder();

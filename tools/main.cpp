@@ -12,18 +12,17 @@ void usage() {
               "  play [--data DIR] [--quiet] [--trace]\n"
               "        play a prospecting session in the simulated game and print the log and\n"
               "        what the player saw\n"
-              "  check [DIR]\n"
-              "        load a Rillstone data folder the way the plug-in does and report every\n"
-              "        problem, with the reward table it would build\n"
+              "  check [DIR] [--log]\n"
+              "        load a data folder (default ./Rillstone) with the plug-in's own loaders and\n"
+              "        report each problem as file:line: message, with the reward odds; exit\n"
+              "        status 0 clean, 1 errors, 2 warnings only; --log adds the plug-in's log\n"
+              "  map\n"
+              "        an SVG map of the fourteen spots and the eight towns (docs/map.svg)\n"
               "  hash NAME...\n"
               "        the game's hash of each name, as RewardsTable.dat keys write it");
 }
 
 } // namespace
-
-std::string tool::defaultDataFolder() {
-    return RILLSTONE_PACKAGE_DIR;
-}
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
@@ -35,6 +34,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(command, "play") == 0) return tool::playCommand(args);
     if (std::strcmp(command, "check") == 0) return tool::checkCommand(args);
     if (std::strcmp(command, "hash") == 0) return tool::hashCommand(args);
+    if (std::strcmp(command, "map") == 0) return tool::mapCommand(args);
     std::fprintf(stderr, "rillstone: unknown command '%s'\n\n", command);
     usage();
     return 2;
