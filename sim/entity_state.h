@@ -135,8 +135,10 @@ struct Entity {
     float pitch = 0.0f, roll = 0.0f;
     bool visible = true;
     std::int32_t attachedTo = 0;
-    Position attachOffset;    // from the parent, in its frame
-    std::int32_t propset = 0; // the prop set it came with
+    Position attachOffset;        // from the parent, in its frame
+    std::int32_t attachBone = -1; // the parent's bone, when attached by bone
+    Position attachRotation;      // degrees, as the attachment gave it
+    std::int32_t propset = 0;     // the prop set it came with
 
     // Objects: what the creation and the two set-up settings said.
     bool dynamic = false;
@@ -154,6 +156,8 @@ struct Entity {
     std::string animDictionary, animClip; // the clip played last
     std::uint32_t animStartedMs = 0;
     std::int32_t animDuration = -1; // ms; -1 for the whole clip
+    bool animLooped = false;        // flag 1: plays until the ped's activity ends
+    float animRate = 1.0f;
 };
 
 struct Propset {
@@ -220,7 +224,8 @@ struct EntityState {
     void attach(std::int32_t child, std::int32_t parent, const Position& offset);
     void detach(std::int32_t child);
     bool speaking(const Game& game, std::int32_t ped) const;
-    // The ped is still in the clip it was given last (clips run clipLengthMs; -1 duration = whole clip).
+    // The ped is still in the clip it was given last (clips run clipLengthMs; -1 duration = whole clip;
+    // a looped clip runs until it is stopped).
     bool playingClip(const Game& game, std::int32_t ped, std::string_view dictionary,
                      std::string_view clip) const;
 
