@@ -135,10 +135,8 @@ struct Entity {
     float pitch = 0.0f, roll = 0.0f;
     bool visible = true;
     std::int32_t attachedTo = 0;
-    Position attachOffset;        // from the parent, in its frame
-    std::int32_t attachBone = -1; // the parent's bone, when attached by bone
-    Position attachRotation;      // degrees, as the attachment gave it
-    std::int32_t propset = 0;     // the prop set it came with
+    Position attachOffset;    // from the parent, in its frame
+    std::int32_t propset = 0; // the prop set it came with
 
     // Objects: what the creation and the two set-up settings said.
     bool dynamic = false;
@@ -158,6 +156,10 @@ struct Entity {
     std::int32_t animDuration = -1; // ms; -1 for the whole clip
     bool animLooped = false;        // flag 1: plays until the ped's activity ends
     float animRate = 1.0f;
+
+    // Attached to a bone of the parent: which, and the rotation the attachment gave (degrees).
+    std::int32_t attachBone = -1;
+    Position attachRotation;
 };
 
 struct Propset {

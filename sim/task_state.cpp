@@ -9,6 +9,7 @@
 #include "sim/player_record.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sim {
 
@@ -93,16 +94,11 @@ void finishScenario(Game& game, Entity& ped, const Activity& a) {
     }
 }
 
-void beginStep(Game& game, Entity& ped, Activity& a, TaskStep& s) {
-    EntityState& world = entities(game);
+void beginStep(Game& game, Entity& ped, Activity& a, const TaskStep& s) {
     a.stepBegun = true;
     a.stepStartedMs = game.clockMs();
     a.inScenario = false;
-    if (s.kind == TaskStep::Kind::TurnTo) {
-        if (const Entity* other = world.find(s.entity))
-            ped.heading =
-                headingTowards(ped.position, world.positionOf(*other).x, world.positionOf(*other).y);
-    } else if (s.kind == TaskStep::Kind::Clip && s.dictionaryLoaded) {
+    if (s.kind == TaskStep::Kind::Clip && s.dictionaryLoaded) {
         ped.animDictionary = s.dictionary;
         ped.animClip = s.clip;
         ped.animStartedMs = game.clockMs();
@@ -127,8 +123,21 @@ bool runStep(Game& game, Entity& ped, Activity& a, TaskStep& s) {
             return true;
         }
         return s.timeMs > 0 && elapsed >= s.timeMs; // gives up where it got to
-    case TaskStep::Kind::TurnTo:
-        return elapsed >= std::min(tasks.turnMs, s.timeMs > 0 ? s.timeMs : tasks.turnMs);
+    case TaskStep::Kind::TurnTo: {
+        const Entity* other = world.find(s.entity);
+        if (other == nullptr) return true;
+        const Position there = world.positionOf(*other);
+        const float wanted = headingTowards(ped.position, there.x, there.y);
+        float turn = normaliseHeading(wanted - ped.heading);
+        if (turn > 180.0f) turn -= 360.0f;
+        const float most = tasks.turnDegreesPerSecond * static_cast<float>(game.frameMs()) / 1000.0f;
+        if (std::fabs(turn) <= most) {
+            ped.heading = wanted;
+            return true;
+        }
+        ped.heading = normaliseHeading(ped.heading + (turn > 0.0f ? most : -most));
+        return s.timeMs > 0 && elapsed >= s.timeMs;
+    }
     case TaskStep::Kind::Clip:
         return !s.dictionaryLoaded || !world.playingClip(game, ped.handle, s.dictionary, s.clip);
     case TaskStep::Kind::ScenarioAt:
@@ -169,6 +178,8 @@ bool runActivity(Game& game, Entity& ped, Activity& a) {
                 record(game, ped.handle, "finishes the task sequence");
                 return false;
             }
+            // The next step begins in the same frame: a clip step plays as soon as it is reached.
+            beginStep(game, ped, a, a.steps[a.step]);
         }
         return true;
     case Activity::Kind::Holding: {

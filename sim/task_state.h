@@ -80,7 +80,7 @@ struct TaskState {
 
     // Timings (game ms) and speeds of the simulated peds.
     float walkSpeed = 1.5f; // m/s, a walking ped
-    std::uint32_t turnMs = 300;
+    float turnDegreesPerSecond = 360.0f;
     std::uint32_t pickUpMs = 1600;
     std::uint32_t putDownMs = 1400;
     std::uint32_t fillMs = 3000;
