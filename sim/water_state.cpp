@@ -53,6 +53,22 @@ Across across(const River& r, float x, float y) {
     return a;
 }
 
+constexpr double shelfDepth = 0.06;
+
+// Depth `in` metres in from the bank (negative: on the bank side of it).
+float bedDepth(const River& r, double in) {
+    if (in <= 0.0) return 0.0f;
+    if (in < r.shelf) return static_cast<float>(shelfDepth * in / r.shelf);
+    const double v = std::fmin((in - r.shelf) / (r.halfWidth - r.shelf), 1.0);
+    return static_cast<float>(shelfDepth + (r.deepest - shelfDepth) * v);
+}
+
+// How far in from the bank the bed is `depth` deep (0 < depth < deepest).
+double inFromBank(const River& r, float depth) {
+    if (depth < shelfDepth) return depth / shelfDepth * r.shelf;
+    return r.shelf + (depth - shelfDepth) / (r.deepest - shelfDepth) * (r.halfWidth - r.shelf);
+}
+
 } // namespace
 
 Position Rivers::spotStand(int spot) {
@@ -70,13 +86,14 @@ Rivers::Rivers() {
         const Position ahead = rotateByHeading(Position{0.0f, 1.0f, 0.0f}, s.heading);
         const float towardsBucket = (s.bucket.x - s.stand.x) * right.x + (s.bucket.y - s.stand.y) * right.y;
         const float side = towardsBucket > 0.0f ? -1.0f : 1.0f;
-        const float offset = 9.0f + 1.5f * static_cast<float>(n % 3);
+        const float halfWidth = 5.5f + 1.5f * static_cast<float>(n % 2);
+        const float offset = halfWidth + 3.5f + 1.5f * static_cast<float>(n % 3);
         const float cx = s.stand.x + right.x * side * offset, cy = s.stand.y + right.y * side * offset;
         River r;
         r.spot = n;
         r.from = Position{cx - ahead.x * halfLength, cy - ahead.y * halfLength, 0.0f};
         r.to = Position{cx + ahead.x * halfLength, cy + ahead.y * halfLength, 0.0f};
-        r.halfWidth = 5.5f + 1.5f * static_cast<float>(n % 2);
+        r.halfWidth = halfWidth;
         r.deepest = 0.9f + 0.15f * static_cast<float>(n % 4);
         rivers.push_back(r);
     }
@@ -87,9 +104,7 @@ float Rivers::depthAt(float x, float y) const {
     for (const River& r : rivers) {
         const Across a = across(r, x, y);
         if (a.along < 0 || a.along > a.length) continue;
-        const double d = std::fabs(a.side) / r.halfWidth;
-        if (d >= 1.0) continue;
-        const float here = static_cast<float>(r.deepest * (1.0 - d * d));
+        const float here = bedDepth(r, r.halfWidth - std::fabs(a.side));
         if (here > depth) depth = here;
     }
     return depth;
@@ -101,7 +116,7 @@ std::optional<Position> Rivers::pointOfDepth(const Position& near, float depth, 
     for (const River& r : rivers) {
         if (depth <= 0.0f || depth >= r.deepest) continue;
         const Across a = across(r, near.x, near.y);
-        const double fromCentre = r.halfWidth * std::sqrt(1.0 - static_cast<double>(depth) / r.deepest);
+        const double fromCentre = r.halfWidth - inFromBank(r, depth);
         const double along = std::fmin(std::fmax(a.along, 1.0), a.length - 1.0);
         const double side = a.side < 0 ? -fromCentre : fromCentre;
         const double x = r.from.x + a.ux * along - a.uy * side, y = r.from.y + a.uy * along + a.ux * side;

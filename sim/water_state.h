@@ -1,10 +1,11 @@
 // Water near the fourteen prospecting spots: past each spot runs a straight stretch of river,
-// 80 m long, on the side away from the spot's bucket, 9 to 12 m from the stand. Across it the
-// depth falls from `deepest` on the centre line to 0 at the banks as deepest * (1 - (d / w)^2),
-// d the distance from the centre line and w the half width: too deep in the middle, right
-// (0.08..0.6) in a band towards each bank, too shallow at the banks, and dry land beyond them and
-// everywhere else. Width and depth vary from spot to spot (the spot number picks them):
-//   offset 9 + 1.5 (n % 3) m, half width 5.5 + 1.5 (n % 2) m, deepest 0.9 + 0.15 (n % 4) m.
+// 80 m long, on the side away from the spot's bucket, its bank 3.5 to 6.5 m from the stand. Across
+// it the bed slopes: a shelf `shelf` wide along each bank, rising to 0.06 deep (too shallow), then
+// evenly down to `deepest` on the centre line. So each river has a band of the right depth
+// (0.08..0.6) a little way in from each bank, too deep water in the middle, and dry land beyond
+// the banks and everywhere else. Width and depth vary from spot to spot (n, the spot number):
+//   half width 5.5 + 1.5 (n % 2) m, bank 3.5 + 1.5 (n % 3) m from the stand,
+//   deepest 0.9 + 0.15 (n % 4) m.
 // A round pool of the terrain (Terrain::addWater) is the water where it lies, over any river, so a
 // test can stand the player in an exact depth.
 #pragma once
@@ -23,6 +24,7 @@ struct River {
     Position from, to; // the centre line; z unused
     float halfWidth = 0.0f;
     float deepest = 0.0f;
+    float shelf = 1.5f; // metres of shallows along each bank
 };
 
 struct Rivers {
