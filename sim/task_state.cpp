@@ -184,7 +184,9 @@ bool runActivity(Game& game, Entity& ped, Activity& a) {
         return true;
     case Activity::Kind::Holding: {
         const Input::Control* leave = game.state<Input>().find(tasks.leaveControl);
-        const bool left = leave != nullptr && leave->down &&
+        // A press that began after the find was shown, even one already let go (a one-frame tap
+        // is up again before the world moves on).
+        const bool left = leave != nullptr && leave->presses > 0 &&
                           static_cast<std::int32_t>(leave->downSinceMs - a.startedMs) > 0;
         if (!left && !reached(now, a.untilMs)) return true;
         EntityState& world = entities(game);
