@@ -245,6 +245,7 @@ bool EntityState::playingClip(const Game& game, std::int32_t ped, std::string_vi
                               std::string_view clip) const {
     const Entity* e = find(ped);
     if (e == nullptr || e->animDictionary != dictionary || e->animClip != clip) return false;
+    if (e->animLooped) return true;
     const std::uint32_t length =
         e->animDuration > 0 ? static_cast<std::uint32_t>(e->animDuration) : clipLengthMs;
     return game.clockMs() - e->animStartedMs < length;

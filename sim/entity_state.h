@@ -154,6 +154,12 @@ struct Entity {
     std::string animDictionary, animClip; // the clip played last
     std::uint32_t animStartedMs = 0;
     std::int32_t animDuration = -1; // ms; -1 for the whole clip
+    bool animLooped = false;        // flag 1: plays until the ped's activity ends
+    float animRate = 1.0f;
+
+    // Attached to a bone of the parent: which, and the rotation the attachment gave (degrees).
+    std::int32_t attachBone = -1;
+    Position attachRotation;
 };
 
 struct Propset {
@@ -220,7 +226,8 @@ struct EntityState {
     void attach(std::int32_t child, std::int32_t parent, const Position& offset);
     void detach(std::int32_t child);
     bool speaking(const Game& game, std::int32_t ped) const;
-    // The ped is still in the clip it was given last (clips run clipLengthMs; -1 duration = whole clip).
+    // The ped is still in the clip it was given last (clips run clipLengthMs; -1 duration = whole clip;
+    // a looped clip runs until it is stopped).
     bool playingClip(const Game& game, std::int32_t ped, std::string_view dictionary,
                      std::string_view clip) const;
 

@@ -3,6 +3,7 @@
 #include "sim/entity_describe.h"
 #include "sim/entity_state.h"
 #include "sim/game.h"
+#include "sim/task_state.h"
 
 namespace sim {
 
@@ -121,13 +122,26 @@ const Register playClip{
         played.dictionaryLoaded =
             s.assets.loaded(c.game, AssetKind::AnimDictionary, joaat(played.dictionary));
         std::string who = played.ped == 0 ? "sequence step" : describeEntity(s, played.ped);
-        if (played.ped != 0) {
+        if (played.ped == 0) {
+            TaskStep step;
+            step.kind = TaskStep::Kind::Clip;
+            step.dictionary = played.dictionary;
+            step.clip = played.clip;
+            step.dictionaryLoaded = played.dictionaryLoaded;
+            step.duration = played.duration;
+            step.flags = played.flags;
+            if (!addStep(c.game, step)) who = "no sequence is open, step goes nowhere";
+        } else {
             Entity* e = s.find(played.ped);
             if (e != nullptr && e->kind == EntityKind::Ped && played.dictionaryLoaded) {
+                // A clip played on the ped itself replaces what it was doing.
+                endActivity(c.game, played.ped, "clip " + played.clip);
                 e->animDictionary = played.dictionary;
                 e->animClip = played.clip;
                 e->animStartedMs = played.clockMs;
                 e->animDuration = played.duration;
+                e->animLooped = (played.flags & 1) != 0;
+                e->animRate = 1.0f;
             }
         }
         c.note(who + ": " + played.clip + (played.dictionaryLoaded ? "" : " (dictionary not loaded)"));
