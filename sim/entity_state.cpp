@@ -88,22 +88,24 @@ const AssetRule& Assets::rule(AssetKind kind, std::uint32_t hash) const {
     return it != rules.end() ? it->second : fallback.at(kind);
 }
 
-void Assets::request(const Game& game, AssetKind kind, std::uint32_t hash) {
+bool Assets::request(const Game& game, AssetKind kind, std::uint32_t hash) {
     Loading& l = loading[{kind, hash}];
-    if (!l.requested) {
-        l.requested = true;
-        l.requestedAtMs = game.clockMs();
-        l.requestedAtFrame = game.frameNumber();
-    }
     ++l.requests;
+    if (l.requested) return false;
+    l.requested = true;
+    l.requestedAtMs = game.clockMs();
+    l.requestedAtFrame = game.frameNumber();
+    l.heldBack = false;
+    l.extraDelayMs = 0;
+    return true;
 }
 
 bool Assets::loaded(const Game& game, AssetKind kind, std::uint32_t hash) const {
     const AssetRule& r = rule(kind, hash);
     if (r.kind != AssetRule::Kind::Loads) return false;
     auto it = loading.find({kind, hash});
-    if (it == loading.end() || !it->second.requested) return false;
-    return game.clockMs() - it->second.requestedAtMs >= r.delayMs &&
+    if (it == loading.end() || !it->second.requested || it->second.heldBack) return false;
+    return game.clockMs() - it->second.requestedAtMs >= r.delayMs + it->second.extraDelayMs &&
            game.frameNumber() - it->second.requestedAtFrame >= r.delayFrames;
 }
 

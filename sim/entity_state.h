@@ -71,6 +71,9 @@ struct Assets {
         std::uint32_t requestedAtMs = 0;
         std::uint32_t requestedAtFrame = 0;
         int requests = 0;
+        // Faults (sim/faults.h): never loads until released, or loads this much later.
+        bool heldBack = false;
+        std::uint32_t extraDelayMs = 0;
     };
 
     void configure(AssetKind kind, std::string_view name, AssetRule rule);
@@ -79,8 +82,8 @@ struct Assets {
     bool exists(AssetKind kind, std::uint32_t hash) const {
         return rule(kind, hash).kind != AssetRule::Kind::Missing;
     }
-    // Records a request (the first one starts the loading clock).
-    void request(const Game& game, AssetKind kind, std::uint32_t hash);
+    // Records a request (the first one starts the loading clock); true when it started it.
+    bool request(const Game& game, AssetKind kind, std::uint32_t hash);
     bool loaded(const Game& game, AssetKind kind, std::uint32_t hash) const;
     // The asset is dropped: it has to be requested again.
     void release(AssetKind kind, std::uint32_t hash);

@@ -16,6 +16,7 @@ struct ScriptEvents {
     };
     std::vector<Event> posted;    // posted during the current frame
     std::vector<Event> delivered; // readable during the current frame (posted during the previous one)
+    std::vector<Event> again;     // a fault delivers these once more in the next frame
     std::uint32_t postedTotal = 0;
 
     // An event of another sender, readable in the next frame.

@@ -1,6 +1,7 @@
 // The script event queue: a posted event is readable during the next frame only.
 #include "sim/core_state.h"
 #include "sim/event_state.h"
+#include "sim/faults.h"
 #include "sim/game.h"
 
 #include <cstring>
@@ -67,11 +68,15 @@ const Register postEvent{0x5AE99C571D5BBE5D, "post script event", {"ipiip"}, '-'
 // read now, so a poster that let it go is caught.
 const FrameSystem deliverEvents{FramePhase::Advance, 50, [](Game& g) {
                                     auto& events = g.state<ScriptEvents>();
-                                    events.delivered.clear();
+                                    events.delivered.swap(events.again);
+                                    events.again.clear();
                                     for (ScriptEvents::Event& e : events.posted) {
                                         if (e.source) std::memcpy(e.words, e.source, sizeof e.words);
                                         e.source = nullptr;
+                                        if (faults(g).strikes(FaultKind::EventDropped)) continue;
                                         events.delivered.push_back(e);
+                                        if (faults(g).strikes(FaultKind::EventTwice))
+                                            events.again.push_back(e);
                                     }
                                     events.posted.clear();
                                 }};

@@ -1,6 +1,7 @@
 // Ped groups, and peds the script lets go of.
 #include "sim/entity_describe.h"
 #include "sim/entity_state.h"
+#include "sim/faults.h"
 #include "sim/game.h"
 #include "sim/ped_state.h"
 
@@ -34,6 +35,7 @@ PedGroup* groupFor(Call& c, std::size_t pedArg, std::size_t groupArg) {
 
 // (0) -> group
 const Register createGroup{0x90370EBE0FEE1A3D, "create group", {"i"}, 'i', [](Call& c) {
+                               if (zeroHandleStrikes(c.game)) return c.note("fault: no group");
                                PedWorld& w = peds(c.game);
                                PedGroup g;
                                g.handle = w.nextGroup++;

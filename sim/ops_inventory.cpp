@@ -1,5 +1,6 @@
 // Inventories and the player's cash.
 #include "sim/core_state.h"
+#include "sim/faults.h"
 #include "sim/game.h"
 #include "sim/inventory_state.h"
 #include "sim/screen_state.h"
@@ -82,6 +83,8 @@ void addItems(Call& c) {
         c.note("refused: no inventory");
     } else if (itemHash == 0) {
         c.note("refused: no such item");
+    } else if (inventoryRefusalStrikes(c.game)) {
+        c.note("refused: fault");
     } else if (static_cast<std::int64_t>(held) + count > inv.capacityOf(itemHash)) {
         c.note("refused: " + itemLabel(itemHash) + " holds at most " +
                std::to_string(inv.capacityOf(itemHash)));
@@ -116,7 +119,7 @@ void removeItems(Call& c) {
     InventoryState::ItemChange change{
         c.game.frameNumber(), c.game.clockMs(), inventory, itemHash, -count, false};
     const std::int32_t held = inv.count(inventory, itemHash);
-    if (inventory == 0 || held < count) {
+    if (inventory == 0 || held < count || inventoryRefusalStrikes(c.game)) {
         c.note("refused: " + std::to_string(held) + " " + itemLabel(itemHash) + " held");
     } else {
         inv.items[inventory][itemHash] = held - count;

@@ -1,5 +1,6 @@
 // Map zones, blips and scenario points.
 #include "sim/core_state.h"
+#include "sim/faults.h"
 #include "sim/game.h"
 #include "sim/map_state.h"
 #include "sim/screen_state.h"
@@ -79,6 +80,7 @@ MapState::Blip& newBlip(Call& c, std::uint32_t style) {
 }
 
 const Register blipAtCoords{0x554D9D53F696D002, "blip at coords", {"ufff"}, 'i', [](Call& c) {
+                                if (zeroHandleStrikes(c.game)) return c.note("fault: no blip");
                                 MapState::Blip& b = newBlip(c, c.u(0));
                                 b.position = c.pos(1);
                                 c.note("blip " + std::to_string(b.handle) + " at " + describe(b.position));
@@ -91,6 +93,7 @@ const Register blipOnEntity{0x23F74C2FDA6E7C61, "blip on entity", {"ui"}, 'i', [
                                     c.note("no such entity: no blip");
                                     return c.ret(0);
                                 }
+                                if (zeroHandleStrikes(c.game)) return c.note("fault: no blip");
                                 MapState::Blip& b = newBlip(c, c.u(0));
                                 b.entity = c.i(1);
                                 b.position = at;
@@ -149,6 +152,7 @@ const Register removeBlip{0xF2C3C9DA47AAA54A, "remove blip", {"p"}, '-', [](Call
 
 const Register createScenarioPoint{
     0x94B745CE41DB58A1, "create scenario point", {"uffffiii"}, 'i', [](Call& c) {
+        if (zeroHandleStrikes(c.game)) return c.note("fault: no scenario point");
         MapState& map = c.game.state<MapState>();
         MapState::ScenarioPoint point;
         point.handle = map.nextScenarioPoint++;

@@ -2,6 +2,7 @@
 #include "sim/core_state.h"
 #include "sim/entity_describe.h"
 #include "sim/entity_state.h"
+#include "sim/faults.h"
 #include "sim/game.h"
 #include "sim/task_state.h"
 
@@ -21,7 +22,8 @@ std::string loadNote(EntityState& s, AssetKind kind, std::uint32_t hash, const G
 // (model, 0)
 const Register requestModel{0xFA28FE3A6246FC30, "request model", {"ui"}, '-', [](Call& c) {
                                 EntityState& s = entities(c.game);
-                                s.assets.request(c.game, AssetKind::Model, c.u(0));
+                                if (s.assets.request(c.game, AssetKind::Model, c.u(0)))
+                                    loadingStarted(c.game, AssetKind::Model, c.u(0));
                                 c.note(loadNote(s, AssetKind::Model, c.u(0), c.game));
                             }};
 
@@ -37,6 +39,7 @@ const Register createPed{0xD49F9B0955C367DE, "create ped", {"uffffiiii"}, 'i', [
                              if (!s.assets.loaded(c.game, AssetKind::Model, c.u(0)))
                                  return c.game.violation("ped created from model " +
                                                          s.names.describe(c.u(0)) + " that is not loaded");
+                             if (zeroHandleStrikes(c.game)) return c.note("fault: no ped");
                              Entity& ped = s.addPed(c.u(0), c.pos(1), c.f(4));
                              c.note(describeEntity(s, ped.handle) + " at " + formatPosition(ped.position));
                              c.ret(ped.handle);
@@ -66,6 +69,7 @@ const Register createObject{0x509D5878EB39E842, "create object", {"ufffiiiii"}, 
                                 if (!s.assets.loaded(c.game, AssetKind::Model, c.u(0)))
                                     return c.game.violation("object created from model " +
                                                             s.names.describe(c.u(0)) + " that is not loaded");
+                                if (zeroHandleStrikes(c.game)) return c.note("fault: no object");
                                 Entity& object = s.addObject(c.u(0), c.pos(1), 0.0f);
                                 object.dynamic = c.i(6) != 0;
                                 c.note(describeEntity(s, object.handle) + " at " +
@@ -97,7 +101,8 @@ const Register dictionaryLoaded{
 const Register requestDictionary{0xA862A2AD321F94B4, "request anim dict", {"s"}, '-', [](Call& c) {
                                      EntityState& s = entities(c.game);
                                      const std::uint32_t hash = dictionaryHash(c);
-                                     s.assets.request(c.game, AssetKind::AnimDictionary, hash);
+                                     if (s.assets.request(c.game, AssetKind::AnimDictionary, hash))
+                                         loadingStarted(c.game, AssetKind::AnimDictionary, hash);
                                      if (!s.assets.exists(AssetKind::AnimDictionary, hash))
                                          c.note("the game has no such dictionary");
                                  }};

@@ -3,6 +3,7 @@
 #include "sim/core_state.h"
 #include "sim/entity_describe.h"
 #include "sim/entity_state.h"
+#include "sim/faults.h"
 #include "sim/game.h"
 
 namespace sim {
@@ -12,7 +13,8 @@ namespace {
 const Register requestPropset{
     0xF3DE57A46D5585E9, "request propset", {"u"}, '-', [](Call& c) {
         EntityState& s = entities(c.game);
-        s.assets.request(c.game, AssetKind::Propset, c.u(0));
+        if (s.assets.request(c.game, AssetKind::Propset, c.u(0)))
+            loadingStarted(c.game, AssetKind::Propset, c.u(0));
         c.note(s.names.describe(c.u(0)) +
                (s.assets.exists(AssetKind::Propset, c.u(0)) ? "" : " (no such propset)"));
     }};
@@ -29,6 +31,7 @@ const Register createPropset{0x899C97A1CCE7D483, "create propset", {"ufffiffii"}
                                  if (!s.assets.loaded(c.game, AssetKind::Propset, c.u(0)))
                                      return c.game.violation("propset " + s.names.describe(c.u(0)) +
                                                              " created before its asset loaded");
+                                 if (zeroHandleStrikes(c.game)) return c.note("fault: no propset");
                                  Propset& set = s.addPropset(c.game, c.u(0), c.pos(1), c.f(5));
                                  c.note(s.names.describe(set.hash) + " " + std::to_string(set.handle) +
                                         " at " + formatPosition(set.position) + " with " +

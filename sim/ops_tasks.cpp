@@ -3,6 +3,7 @@
 // ped instead of 0 runs on that ped at once, as a sequence of one step.
 #include "sim/entity_describe.h"
 #include "sim/entity_state.h"
+#include "sim/faults.h"
 #include "sim/game.h"
 #include "sim/task_state.h"
 
@@ -120,6 +121,7 @@ const Register perform{0x5ABA3986D90D8A3B, "perform task sequence", {"ii"}, '-',
                            a.kind = Activity::Kind::Sequence;
                            a.sequence = s->handle;
                            a.steps = s->steps;
+                           a.neverEnds = sequenceNeverEndsStrikes(c.game);
                            std::string steps;
                            for (const TaskStep& step : s->steps)
                                steps += (steps.empty() ? "" : ", ") + step.describe();

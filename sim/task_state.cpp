@@ -171,6 +171,7 @@ bool runActivity(Game& game, Entity& ped, Activity& a) {
         if (a.step >= a.steps.size()) return false;
         if (!a.stepBegun) beginStep(game, ped, a, a.steps[a.step]);
         if (runStep(game, ped, a, a.steps[a.step])) {
+            if (a.neverEnds && a.step + 1 >= a.steps.size()) return true;
             ++a.step;
             a.stepBegun = false;
             a.inScenario = false;

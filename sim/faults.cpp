@@ -1,0 +1,222 @@
+#include "sim/faults.h"
+
+#include "sim/core_state.h"
+#include "sim/game.h"
+#include "sim/ped_state.h"
+#include "sim/player_motion.h"
+#include "sim/player_record.h"
+#include "sim/task_state.h"
+#include "sim/water_state.h"
+
+#include <vector>
+
+namespace sim {
+
+namespace {
+
+std::uint64_t splitMix(std::uint64_t& state) {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+void record(Game& game, const std::string& text) {
+    game.state<PlayerRecord>().add(game.frameNumber(), game.clockMs(), "fault: " + text);
+}
+
+// What held an entity lets go of it: a hand, a held-up find.
+void forgetHeld(Game& game, std::int32_t handle) {
+    EntityState& world = entities(game);
+    TaskState& tasks = game.state<TaskState>();
+    for (auto it = tasks.inHand.begin(); it != tasks.inHand.end();) {
+        if (it->second != handle) {
+            ++it;
+            continue;
+        }
+        Entity* holder = world.find(it->first);
+        if (holder != nullptr && holder->weapon == weaponBucket) holder->weapon = weaponUnarmed;
+        it = tasks.inHand.erase(it);
+    }
+}
+
+void vanishEntity(Game& game) {
+    EntityState& world = entities(game);
+    std::vector<std::int32_t> candidates;
+    for (const auto& [handle, e] : world.entities)
+        if (handle != world.playerHandle) candidates.push_back(handle);
+    if (candidates.empty() || !faults(game).strikes(FaultKind::EntityVanishes)) return;
+    const std::int32_t handle = candidates[faults(game).below(static_cast<std::uint32_t>(candidates.size()))];
+    record(game,
+           world.names.describe(world.find(handle)->model) + " " + std::to_string(handle) + " vanishes");
+    forgetHeld(game, handle);
+    if (game.state<TaskState>().activityOf(handle) != nullptr) endActivity(game, handle, "vanished");
+    world.remove(handle);
+}
+
+void vanishPropset(Game& game) {
+    EntityState& world = entities(game);
+    if (world.propsets.empty() || !faults(game).strikes(FaultKind::PropsetVanishes)) return;
+    auto it = world.propsets.begin();
+    std::advance(it, faults(game).below(static_cast<std::uint32_t>(world.propsets.size())));
+    const std::int32_t handle = it->first;
+    record(game, "prop set " + std::to_string(handle) + " vanishes");
+    for (std::int32_t child : it->second.children)
+        forgetHeld(game, child);
+    world.removePropset(handle);
+}
+
+void killRobber(Game& game) {
+    PedWorld& w = peds(game);
+    std::vector<std::int32_t> alive;
+    for (std::int32_t ped : scriptPeds(game))
+        if (w.mind(ped).health > 0) alive.push_back(ped);
+    if (alive.empty() || !faults(game).strikes(FaultKind::RobberKilled)) return;
+    const std::int32_t ped = alive[faults(game).below(static_cast<std::uint32_t>(alive.size()))];
+    PedMind& m = w.mind(ped);
+    m.health = 0;
+    m.diedAtMs = game.clockMs();
+    clearPedOrder(game, ped);
+    if (game.state<TaskState>().activityOf(ped) != nullptr) endActivity(game, ped, "killed");
+    record(game, "ped " + std::to_string(ped) + " is killed");
+}
+
+void killPlayer(Game& game) {
+    Faults& f = faults(game);
+    if (f.playerDead || !f.strikes(FaultKind::PlayerKilled)) return;
+    EntityState& world = entities(game);
+    const std::int32_t player = world.playerHandle;
+    knockBucketOutOfHand(game);
+    if (game.state<TaskState>().activityOf(player) != nullptr) endActivity(game, player, "killed");
+    playerHolster(game);
+    PedMind& m = peds(game).mind(player);
+    m.health = 0;
+    m.diedAtMs = game.clockMs();
+    f.playerDead = true;
+    f.respawnAtMs = game.clockMs() + f.respawnMs;
+    game.state<PlayerMotion>().stop();
+    record(game, "the player is killed");
+}
+
+// Back under a new handle, some way from where the player fell, near a random spot.
+void respawnPlayer(Game& game) {
+    Faults& f = faults(game);
+    if (!f.playerDead) return;
+    game.state<PlayerMotion>().stop();
+    if (static_cast<std::int32_t>(game.clockMs() - f.respawnAtMs) < 0) return;
+    peds(game).minds.erase(entities(game).playerHandle);
+    game.state<CoreState>().playerPed = f.nextPlayerHandle++;
+    EntityState& world = entities(game);
+    const Position spot = Rivers::spotStand(1 + static_cast<int>(f.below(14)));
+    const float away = 20.0f + static_cast<float>(f.below(300));
+    const float heading = static_cast<float>(f.below(360));
+    const Position off = rotateByHeading(Position{0.0f, away, 0.0f}, heading);
+    world.placePlayerOnGround(spot.x + off.x, spot.y + off.y, heading);
+    world.player().weapon = weaponUnarmed;
+    f.playerDead = false;
+    record(game, "the player respawns as " + std::to_string(world.playerHandle));
+}
+
+void strikeWorld(Game& game) {
+    if (!faults(game).any() && !faults(game).playerDead) return;
+    vanishEntity(game);
+    vanishPropset(game);
+    killRobber(game);
+    killPlayer(game);
+    respawnPlayer(game);
+}
+
+// After the peds have moved (60) and the tasks run (10).
+const FrameSystem worldFaults{FramePhase::Advance, 90, strikeWorld};
+
+} // namespace
+
+const char* faultName(FaultKind kind) {
+    switch (kind) {
+    case FaultKind::EntityVanishes:
+        return "entity vanishes";
+    case FaultKind::PropsetVanishes:
+        return "prop set vanishes";
+    case FaultKind::PropsetNeverLoads:
+        return "prop set never loads";
+    case FaultKind::AnimNeverLoads:
+        return "animation dictionary never loads";
+    case FaultKind::ModelSlowToLoad:
+        return "model slow to load";
+    case FaultKind::InventoryRefuses:
+        return "inventory refuses";
+    case FaultKind::EventDropped:
+        return "script event dropped";
+    case FaultKind::EventTwice:
+        return "script event delivered twice";
+    case FaultKind::ZeroHandle:
+        return "zero handle";
+    case FaultKind::SequenceNeverEnds:
+        return "sequence never ends";
+    case FaultKind::RobberKilled:
+        return "robber killed";
+    case FaultKind::PlayerKilled:
+        return "player killed";
+    }
+    return "?";
+}
+
+void Faults::seed(std::uint64_t value) {
+    generator = value ^ 0x853C49E6748FEA9Bull;
+}
+
+std::uint64_t Faults::total() const {
+    std::uint64_t sum = 0;
+    for (std::uint64_t n : injected)
+        sum += n;
+    return sum;
+}
+
+bool Faults::strikes(FaultKind kind) {
+    const double p = chance(kind);
+    if (p <= 0.0) return false;
+    const double draw = static_cast<double>(splitMix(generator) >> 11) * (1.0 / 9007199254740992.0);
+    if (draw >= p) return false;
+    ++injected[static_cast<std::size_t>(kind)];
+    return true;
+}
+
+std::uint32_t Faults::below(std::uint32_t n) {
+    return n == 0 ? 0 : static_cast<std::uint32_t>(splitMix(generator) % n);
+}
+
+Faults& faults(Game& game) {
+    return game.state<Faults>();
+}
+
+bool zeroHandleStrikes(Game& game) {
+    return faults(game).strikes(FaultKind::ZeroHandle);
+}
+
+bool inventoryRefusalStrikes(Game& game) {
+    return faults(game).strikes(FaultKind::InventoryRefuses);
+}
+
+void loadingStarted(Game& game, AssetKind kind, std::uint32_t hash) {
+    Faults& f = faults(game);
+    EntityState& world = entities(game);
+    if (!world.assets.exists(kind, hash)) return;
+    Assets::Loading& loading = world.assets.loading[{kind, hash}];
+    switch (kind) {
+    case AssetKind::Propset:
+        loading.heldBack = f.strikes(FaultKind::PropsetNeverLoads);
+        break;
+    case AssetKind::AnimDictionary:
+        loading.heldBack = f.strikes(FaultKind::AnimNeverLoads);
+        break;
+    case AssetKind::Model:
+        if (f.strikes(FaultKind::ModelSlowToLoad)) loading.extraDelayMs = f.slowLoadMs;
+        break;
+    }
+}
+
+bool sequenceNeverEndsStrikes(Game& game) {
+    return faults(game).strikes(FaultKind::SequenceNeverEnds);
+}
+
+} // namespace sim

@@ -1,0 +1,89 @@
+// A hostile host on demand: faults the simulated game injects into its answers, each kind with a
+// probability per opportunity, drawn from a generator of its own so that a run is reproduced by
+// its seed alone. Every probability is 0 until a driver sets one, so nothing else changes.
+//
+// Opportunities, by kind:
+//   EntityVanishes      each world frame: a random entity of the script's (object or ped) is gone
+//   PropsetVanishes     each world frame with a prop set standing: one goes, with its objects
+//   PropsetNeverLoads   each first request of a prop set asset: it never loads until released
+//   AnimNeverLoads      each first request of an animation dictionary: likewise
+//   ModelSlowToLoad     each first request of a model: it takes slowLoadMs longer
+//   InventoryRefuses    each item add or removal: refused as if the inventory were full
+//   EventDropped        each script event delivered: lost
+//   EventTwice          each script event delivered: readable again in the next frame too
+//   ZeroHandle          each creation of an object, ped, prop set, blip, scenario point or group:
+//                       the host makes nothing and answers 0
+//   SequenceNeverEnds   each task sequence performed: its last step never finishes
+//   RobberKilled        each world frame with peds of the script's alive: one of them dies
+//   PlayerKilled        each world frame with the player alive: the player dies, and respawns
+//                       respawnMs later under a new handle somewhere else
+#pragma once
+
+#include "sim/entity_state.h"
+
+#include <array>
+#include <cstdint>
+
+namespace sim {
+
+class Game;
+
+enum class FaultKind {
+    EntityVanishes,
+    PropsetVanishes,
+    PropsetNeverLoads,
+    AnimNeverLoads,
+    ModelSlowToLoad,
+    InventoryRefuses,
+    EventDropped,
+    EventTwice,
+    ZeroHandle,
+    SequenceNeverEnds,
+    RobberKilled,
+    PlayerKilled,
+};
+inline constexpr std::size_t faultKindCount = 12;
+
+const char* faultName(FaultKind kind);
+
+struct Faults {
+    std::array<double, faultKindCount> probability{};
+    std::array<std::uint64_t, faultKindCount> injected{};
+    std::uint64_t generator = 0x853C49E6748FEA9Bull;
+
+    std::uint32_t slowLoadMs = 8000;
+    std::uint32_t respawnMs = 6000;
+
+    // The player's death, while it lasts.
+    bool playerDead = false;
+    std::uint32_t respawnAtMs = 0;
+    std::int32_t nextPlayerHandle = 0x3E9;
+
+    void seed(std::uint64_t value);
+    void set(FaultKind kind, double p) { probability[static_cast<std::size_t>(kind)] = p; }
+    double chance(FaultKind kind) const { return probability[static_cast<std::size_t>(kind)]; }
+    std::uint64_t count(FaultKind kind) const { return injected[static_cast<std::size_t>(kind)]; }
+    std::uint64_t total() const;
+    bool any() const { return probability != decltype(probability){}; }
+
+    // One opportunity: true (and counted) when the fault strikes. Draws nothing for a kind that
+    // is off, so enabling one kind does not shift the others' draws in a run without it.
+    bool strikes(FaultKind kind);
+    // A uniform integer in [0, n).
+    std::uint32_t below(std::uint32_t n);
+};
+
+Faults& faults(Game& game);
+
+// Hooks for the handlers. Each is one opportunity of its kind.
+// A creation call answers 0 and makes nothing.
+bool zeroHandleStrikes(Game& game);
+// An item add or removal is refused.
+bool inventoryRefusalStrikes(Game& game);
+// An asset's loading has just started (its first request since it was released): a prop set or
+// dictionary may never load, a model may be slow.
+void loadingStarted(Game& game, AssetKind kind, std::uint32_t hash);
+// A task sequence is performed: its last step may never finish.
+bool sequenceNeverEndsStrikes(Game& game);
+
+} // namespace sim
