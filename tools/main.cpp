@@ -18,6 +18,9 @@ void usage() {
               "        status 0 clean, 1 errors, 2 warnings only; --log adds the plug-in's log\n"
               "  map\n"
               "        an SVG map of the fourteen spots and the eight towns (docs/map.svg)\n"
+              "  soak [--seed N] [--frames N] [--no-faults] [--data DIR] [--progress N]\n"
+              "        play the activity under host faults and restless input, checking every\n"
+              "        invariant after every frame; prints the counts, fails with seed and frame\n"
               "  hash NAME...\n"
               "        the game's hash of each name, as RewardsTable.dat keys write it");
 }
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(command, "check") == 0) return tool::checkCommand(args);
     if (std::strcmp(command, "hash") == 0) return tool::hashCommand(args);
     if (std::strcmp(command, "map") == 0) return tool::mapCommand(args);
+    if (std::strcmp(command, "soak") == 0) return tool::soakCommand(args);
     std::fprintf(stderr, "rillstone: unknown command '%s'\n\n", command);
     usage();
     return 2;

@@ -1,0 +1,204 @@
+#include "tools/soak_player.h"
+
+#include "sim/core_state.h"
+#include "sim/entity_state.h"
+#include "sim/faults.h"
+#include "sim/game.h"
+#include "sim/input_state.h"
+#include "sim/ped_state.h"
+#include "sim/player_motion.h"
+#include "sim/task_state.h"
+
+#if __has_include("sim/autopilot.h")
+#include "sim/autopilot.h"
+#define SOAK_HAS_AUTOPILOT 1
+#else
+namespace sim {
+class Autopilot {};
+} // namespace sim
+#endif
+
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+namespace tool {
+
+namespace {
+
+// Every control the activity reads.
+constexpr const char* controls[] = {"INPUT_CONTEXT_X", "INPUT_CONTEXT_B", "INPUT_CONTEXT_A",
+                                    "INPUT_CONTEXT_ACTION"};
+// F1, F2, F3, K, N, X, Z.
+constexpr std::uint32_t developerKeys[] = {112, 113, 114, 75, 78, 88, 90};
+// A player who makes no headway for this long gives up and starts over.
+constexpr std::uint32_t patienceMs = 120000;
+constexpr float lootWalkRange = 60.0f;
+
+float distance(const Position& a, const Position& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+} // namespace
+
+SoakPlayer::SoakPlayer(std::uint64_t seed, const std::string& langFile)
+    : random_(seed ^ 0x5D0A7C3B1E2F4A69ull), langFile_(langFile) {
+    restartPilot();
+}
+
+SoakPlayer::~SoakPlayer() = default;
+
+bool SoakPlayer::chance(double p) {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < p;
+}
+
+std::uint32_t SoakPlayer::between(std::uint32_t low, std::uint32_t high) {
+    return std::uniform_int_distribution<std::uint32_t>(low, high)(random_);
+}
+
+void SoakPlayer::restartPilot() {
+#ifdef SOAK_HAS_AUTOPILOT
+    sim::AutopilotOptions options;
+    options.seed = static_cast<std::uint32_t>(random_());
+    options.refills = static_cast<int>(between(0, 3));
+    options.texts.readLangFile(langFile_);
+    autopilot_ = std::make_unique<sim::Autopilot>(options);
+#endif
+    pilotPhase_ = -1;
+    ++pilotRuns_;
+}
+
+void SoakPlayer::step(sim::Game& game) {
+    if (sim::faults(game).playerDead) {
+        // Whatever was under way is forgotten; the player starts over once back.
+        if (pilotPhase_ != -1) restartPilot();
+        walkingOff_ = false;
+        lootTarget_ = 0;
+        armed_ = false;
+        return;
+    }
+    restless(game);
+    fightRobbers(game);
+    pilot(game);
+}
+
+void SoakPlayer::restless(sim::Game& game) {
+    sim::Input& input = game.state<sim::Input>();
+    sim::EntityState& world = sim::entities(game);
+    const std::uint32_t now = game.clockMs();
+
+    if (chance(1.0 / 150)) {
+        input.press(std::string_view(controls[between(0, std::size(controls) - 1)]));
+        count("presses a control");
+    }
+    if (chance(1.0 / 400)) {
+        input.hold(std::string_view(controls[between(0, std::size(controls) - 1)]), between(100, 5000));
+        count("holds a control");
+    }
+    if (!walkingOff_ && lootTarget_ == 0 && chance(1.0 / 5000)) {
+        game.state<sim::PlayerMotion>().walk(1.5f + static_cast<float>(between(0, 25)) / 10.0f,
+                                             static_cast<float>(between(0, 359)));
+        walkingOff_ = true;
+        walkingOffUntilMs_ = now + between(2000, 25000);
+        count("walks off");
+    }
+    if (walkingOff_ && static_cast<std::int32_t>(now - walkingOffUntilMs_) >= 0) {
+        game.state<sim::PlayerMotion>().stop();
+        walkingOff_ = false;
+        restartPilot();
+    }
+    if (!armed_ && chance(1.0 / 6000)) {
+        sim::playerDrawWeapon(game, sim::joaat("WEAPON_REVOLVER_CATTLEMAN"));
+        armed_ = true;
+        holsterAtMs_ = now + between(1000, 12000);
+        count("draws a weapon");
+    }
+    if (armed_) {
+        if (chance(1.0 / 100)) {
+            const std::vector<std::int32_t> peds = sim::scriptPeds(game);
+            sim::PedWorld& w = sim::peds(game);
+            w.playerAiming = true;
+            w.playerAimedAt = peds.empty() || chance(0.3) ? 0 : peds[between(0, peds.size() - 1)];
+        }
+        if (static_cast<std::int32_t>(now - holsterAtMs_) >= 0) {
+            sim::playerHolster(game);
+            armed_ = false;
+        }
+    }
+    if (world.player().weapon == sim::weaponBucket && chance(1.0 / 1500)) {
+        sim::knockBucketOutOfHand(game);
+        count("has the bucket knocked away");
+    }
+    if (chance(1.0 / 2500)) {
+        game.tapKey(developerKeys[between(0, std::size(developerKeys) - 1)]);
+        count("taps a developer key");
+    }
+}
+
+void SoakPlayer::fightRobbers(sim::Game& game) {
+    const std::vector<std::int32_t> peds = sim::scriptPeds(game);
+    sim::EntityState& world = sim::entities(game);
+    sim::PedWorld& w = sim::peds(game);
+    const Position me = world.positionOf(world.player());
+    if (lootTarget_ == 0) {
+        for (std::int32_t ped : peds) {
+            const sim::PedMind* m = w.findMind(ped);
+            const sim::Entity* e = world.find(ped);
+            if (m == nullptr || e == nullptr || m->looted || m->health > w.woundedHealth) continue;
+            if (distance(world.positionOf(*e), me) > lootWalkRange || !chance(1.0 / 50)) continue;
+            lootTarget_ = ped;
+            walkingOff_ = false;
+            count("goes to loot a robber");
+            break;
+        }
+    }
+    if (lootTarget_ != 0) {
+        const sim::Entity* e = world.find(lootTarget_);
+        const sim::PedMind* m = w.findMind(lootTarget_);
+        if (e == nullptr || m == nullptr || m->looted) {
+            lootTarget_ = 0;
+            game.state<sim::PlayerMotion>().stop();
+            restartPilot();
+            return;
+        }
+        const Position there = world.positionOf(*e);
+        if (distance(there, me) <= w.lootRange * 0.8f) {
+            game.state<sim::PlayerMotion>().stop();
+            if (sim::playerLootPed(game, lootTarget_)) count("loots a robber");
+            lootTarget_ = 0;
+            restartPilot();
+        } else {
+            game.state<sim::PlayerMotion>().walkTo(there.x, there.y, 3.0f);
+        }
+        return;
+    }
+    for (std::int32_t ped : peds) {
+        const sim::PedMind* m = w.findMind(ped);
+        if (m == nullptr || m->health <= 0 || !chance(1.0 / 400)) continue;
+        sim::playerHitPed(game, ped, static_cast<std::int32_t>(between(20, 100)));
+        count("strikes a robber");
+        break;
+    }
+}
+
+void SoakPlayer::pilot(sim::Game& game) {
+    if (walkingOff_ || lootTarget_ != 0) return;
+#ifdef SOAK_HAS_AUTOPILOT
+    autopilot_->step(game);
+    const int phase = static_cast<int>(autopilot_->phase());
+    if (phase != pilotPhase_) {
+        pilotPhase_ = phase;
+        pilotPhaseSinceMs_ = game.clockMs();
+    }
+    if (autopilot_->done()) {
+        restartPilot();
+    } else if (game.clockMs() - pilotPhaseSinceMs_ > patienceMs) {
+        count("gives up and starts over");
+        restartPilot();
+    }
+#else
+    (void)game;
+#endif
+}
+
+} // namespace tool

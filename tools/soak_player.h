@@ -1,0 +1,56 @@
+// The soak's player: the autopilot playing the activity, and on top of it a restless player who
+// presses and holds every control the activity reads, walks off in the middle of a task, draws a
+// weapon, gets the bucket knocked away, taps the developer keys, fights and loots robbers. All of
+// it drawn from the seed, acting only through the simulated game's player input.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace sim {
+class Game;
+class Autopilot;
+} // namespace sim
+
+namespace tool {
+
+class SoakPlayer {
+  public:
+    SoakPlayer(std::uint64_t seed, const std::string& langFile);
+    ~SoakPlayer();
+
+    // Before each frame.
+    void step(sim::Game& game);
+
+    // How often each kind of restless input was given.
+    const std::map<std::string, std::uint64_t>& inputs() const { return inputs_; }
+
+  private:
+    bool chance(double p);
+    std::uint32_t between(std::uint32_t low, std::uint32_t high);
+    void count(const char* what) { ++inputs_[what]; }
+
+    void restless(sim::Game& game);
+    void fightRobbers(sim::Game& game);
+    void pilot(sim::Game& game);
+    void restartPilot();
+
+    std::mt19937_64 random_;
+    std::string langFile_;
+    std::unique_ptr<sim::Autopilot> autopilot_;
+    int pilotPhase_ = -1;
+    std::uint32_t pilotPhaseSinceMs_ = 0;
+    std::uint32_t pilotRuns_ = 0;
+
+    std::uint32_t walkingOffUntilMs_ = 0; // the autopilot waits while the player wanders
+    bool walkingOff_ = false;
+    std::uint32_t holsterAtMs_ = 0;
+    bool armed_ = false;
+    std::int32_t lootTarget_ = 0;
+    std::map<std::string, std::uint64_t> inputs_;
+};
+
+} // namespace tool

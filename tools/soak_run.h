@@ -1,0 +1,42 @@
+// A soak: the whole activity played for a number of frames by the soak's player in a simulated
+// game that injects faults, every invariant checked after every frame. Everything is drawn from
+// the seed: the settings, where the player starts, the player's input, the host's faults and the
+// game's own random numbers, so a seed and a frame count replay a run exactly.
+#pragma once
+
+#include "sim/faults.h"
+#include "tools/soak_watch.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace tool {
+
+struct SoakOptions {
+    std::uint64_t seed = 1;
+    std::uint64_t frames = 10000;
+    std::string data; // the data folder; the shipped one when empty
+    bool faults = true;
+    // Every this many frames a line of progress goes to stderr (0: none).
+    std::uint64_t progressEvery = 0;
+};
+
+struct SoakResult {
+    bool passed = false;
+    std::string failure; // "seed S frame F: invariant: account"
+    std::string settings;
+    SoakCounts counts;
+    std::array<std::uint64_t, sim::faultKindCount> faults{};
+    std::map<std::string, std::uint64_t> inputs;
+    std::uint32_t gameMs = 0;
+};
+
+// The fault probabilities of a soak: per opportunity (sim/faults.h).
+void setSoakFaults(sim::Faults& faults);
+
+SoakResult runSoak(const SoakOptions& options);
+std::string formatSoakResult(const SoakOptions& options, const SoakResult& result);
+
+} // namespace tool

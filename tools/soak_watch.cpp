@@ -1,0 +1,310 @@
+#include "tools/soak_watch.h"
+
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
+#include "core/process.h"
+#include "data/data_files.h"
+#include "data/dict_data_file.h"
+#include "data/settings.h"
+#include "sim/core_state.h"
+#include "sim/entity_state.h"
+#include "sim/game.h"
+#include "sim/inventory_state.h"
+#include "sim/map_state.h"
+#include "sim/ped_state.h"
+#include "sim/prompt_state.h"
+#include "sim/screen_state.h"
+#include "sim/task_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace tool {
+
+namespace {
+
+// Frames an invariant that the plug-in restores in its next update may be off: the check runs
+// after every scriptWait, some of which fall between the change and the update that follows it.
+constexpr int graceFrames = 3;
+// After a station goes, time for what it leaves to be let go of before the objects are counted.
+constexpr std::uint32_t settleMs = 3000;
+// After a robbery ends, time for its robbers and group to be let go of.
+constexpr std::uint32_t robberyCleanUpMs = 2000;
+constexpr const char* findItems[] = {"provision_gold_nugget", "provision_goldtooth", "provision_silvertooth"};
+
+std::string text(const char* key) {
+    return rs::langFile().getString(key);
+}
+
+bool isFindItem(std::uint32_t item) {
+    for (const char* name : findItems)
+        if (sim::joaat(name) == item) return true;
+    return false;
+}
+
+std::size_t lootedPeds(sim::Game& game) {
+    std::size_t n = 0;
+    for (const auto& [ped, mind] : sim::peds(game).minds)
+        n += mind.looted ? 1 : 0;
+    return n;
+}
+
+std::string itemName(std::uint32_t item) {
+    return sim::itemDisplayName(item);
+}
+
+} // namespace
+
+std::string LiveObjects::describe() const {
+    return "prompts " + std::to_string(prompts) + ", scenario points " + std::to_string(scenarioPoints) +
+           ", blips " + std::to_string(blips) + ", peds " + std::to_string(peds) + ", objects " +
+           std::to_string(objects) + ", prop sets " + std::to_string(propsets) + ", sequences " +
+           std::to_string(sequences) + ", groups " + std::to_string(groups) + ", conversations " +
+           std::to_string(conversations);
+}
+
+SoakWatch::SoakWatch(sim::Game& game) : game_(game) {
+    blipsMode_ = rs::process().settings->getInt("BlipsMode");
+    spotBlipName_ = text("blips.rillstone");
+    bucketBlipName_ = text("prompts.bucket");
+    cradleBlipName_ = text("prompts.gold_pan");
+    activityLabels_ = {text("prompts.drop"),  text("prompts.fill"),  text("prompts.pour"),
+                       text("prompts.sweep"), text("prompts.leave"), text("prompts.pick_up")};
+}
+
+std::uint32_t SoakWatch::now() const {
+    return game_.clockMs();
+}
+
+bool SoakWatch::stationActive() const {
+    const rs::GoldStandInterface* station = rs::process().station.get();
+    return station != nullptr && station->propset() != 0 &&
+           sim::entities(game_).findPropset(station->propset()) != nullptr;
+}
+
+bool SoakWatch::robberyInProgress() const {
+    const rs::GoldStandInterface* station = rs::process().station.get();
+    return station != nullptr && station->robberyInProgress();
+}
+
+std::optional<std::string> SoakWatch::check() {
+    ++counts_.frames;
+    const Result checks[] = {checkHost(),    checkLevels(),   checkOneStation(), checkBlips(), checkPrompts(),
+                             checkRobbery(), checkPayments(), checkGrowth(),     checkStuck(), checkFatal()};
+    for (const Result& r : checks)
+        if (r) return r;
+    return std::nullopt;
+}
+
+SoakWatch::Result SoakWatch::checkHost() {
+    if (!game_.violations().empty()) return "protocol: " + game_.violations().front();
+    if (game_.scriptFinished()) return std::string("protocol: the script returned from its entry");
+    return std::nullopt;
+}
+
+SoakWatch::Result SoakWatch::checkLevels() {
+    const rs::GoldStandInterface* station = rs::process().station.get();
+    if (station == nullptr) return std::nullopt;
+    const float levels[] = {station->bucketLevel(), station->materialLevel()};
+    const char* names[] = {"bucket", "material"};
+    for (int k = 0; k < 2; ++k)
+        if (!(levels[k] >= 0.0f && levels[k] <= 1.0f))
+            return std::string("levels: the ") + names[k] + " level is " + std::to_string(levels[k]);
+    return std::nullopt;
+}
+
+SoakWatch::Result SoakWatch::checkOneStation() {
+    const std::uint32_t cradleSet = sim::joaat("pg_goldpanner01x");
+    std::size_t standing = 0;
+    for (const auto& [handle, set] : sim::entities(game_).propsets)
+        if (set.hash == cradleSet) ++standing;
+    if (standing > 1) return "one station: " + std::to_string(standing) + " cradle prop sets stand";
+    const bool active = stationActive();
+    if (active && !wasActive_) ++counts_.stations;
+    if (!active && wasActive_) {
+        stationDownMs_ = now();
+        checkpointDue_ = true;
+    }
+    wasActive_ = active;
+    return std::nullopt;
+}
+
+SoakWatch::Result SoakWatch::checkBlips() {
+    const sim::MapState& map = game_.state<sim::MapState>();
+    const bool active = stationActive();
+    const rs::GoldStandInterface* station = rs::process().station.get();
+    const rs::GoldStandLocation* standing = active ? station->location() : nullptr;
+    sim::EntityState& world = sim::entities(game_);
+    const std::uint32_t playerZone = sim::zoneAt(world.positionOf(world.player()));
+
+    std::string wrong;
+    std::size_t spotBlips = 0, bucketBlips = 0, cradleBlips = 0;
+    for (const auto& [handle, blip] : map.blips) {
+        if (blip.name == spotBlipName_) ++spotBlips;
+        if (blip.name == bucketBlipName_) ++bucketBlips;
+        if (blip.name == cradleBlipName_) ++cradleBlips;
+    }
+    std::size_t expected = 0;
+    for (const std::int32_t id : rs::goldStandLocationIds()) {
+        const rs::GoldStandLocation* spot = rs::findGoldStandLocation(id);
+        if (spot == nullptr) continue;
+        bool wanted = true;
+        if (standing != nullptr)
+            wanted = standing->id == spot->id;
+        else if (blipsMode_ == 2)
+            wanted = static_cast<std::uint32_t>(spot->zone) == playerZone;
+        std::size_t shown = 0;
+        for (const sim::MapState::Blip* b : map.blipsNear(spot->standPosition))
+            if (b->name == spotBlipName_) ++shown;
+        if (wanted) ++expected;
+        if (shown != (wanted ? 1u : 0u) && wrong.empty())
+            wrong = "spot " + std::to_string(id) + " has " + std::to_string(shown) + " blips, wanted " +
+                    (wanted ? "1" : "0") +
+                    (standing ? " (a station stands at spot " + std::to_string(standing->id) + ")"
+                              : " (BlipsMode " + std::to_string(blipsMode_) + ")");
+    }
+    if (wrong.empty() && spotBlips != expected)
+        wrong = std::to_string(spotBlips) + " spot blips on the map, wanted " + std::to_string(expected);
+    if (wrong.empty() && (bucketBlips > 1 || cradleBlips > 1))
+        wrong = std::to_string(bucketBlips) + " bucket and " + std::to_string(cradleBlips) + " cradle blips";
+    if (wrong.empty() && !active && !robberyInProgress() && (bucketBlips != 0 || cradleBlips != 0))
+        wrong = std::to_string(bucketBlips) + " bucket and " + std::to_string(cradleBlips) +
+                " cradle blips without a station";
+    blipFrames_ = wrong.empty() ? 0 : blipFrames_ + 1;
+    if (blipFrames_ > graceFrames) return "blips: " + wrong;
+    return std::nullopt;
+}
+
+SoakWatch::Result SoakWatch::checkPrompts() {
+    std::string shown;
+    if (!stationActive()) {
+        const sim::Prompts::FrameView& view = game_.state<sim::Prompts>().lastFrame();
+        for (const std::string& label : activityLabels_)
+            if (!label.empty() && view.shows(label)) {
+                shown = label;
+                break;
+            }
+    }
+    promptFrames_ = shown.empty() ? 0 : promptFrames_ + 1;
+    if (promptFrames_ > graceFrames) return "prompts: \"" + shown + "\" is shown without a station";
+    return std::nullopt;
+}
+
+SoakWatch::Result SoakWatch::checkRobbery() {
+    const bool robbing = robberyInProgress();
+    const sim::InventoryState& inventory = game_.state<sim::InventoryState>();
+    if (robbing && !robbing_) {
+        ++counts_.robberies;
+        cashBeforeRobbery_ = inventory.cashCents;
+        lootedBefore_ = lootedPeds(game_);
+        leaderLooted_ = false;
+        robberyEndedMs_.reset();
+    }
+    if (robbing && lootedPeds(game_) > lootedBefore_) leaderLooted_ = true;
+    if (!robbing && robbing_) robberyEndedMs_ = now();
+    robbing_ = robbing;
+    if (!robberyEndedMs_ || robbing) return std::nullopt;
+    if (leaderLooted_ && inventory.cashCents < cashBeforeRobbery_)
+        return "cash kept: the leader was looted, yet the player has " + std::to_string(inventory.cashCents) +
+               " cents after the robbery against " + std::to_string(cashBeforeRobbery_) + " before";
+    if (now() - *robberyEndedMs_ < robberyCleanUpMs) return std::nullopt;
+    robberyEndedMs_.reset();
+    const std::size_t robbers = sim::scriptPeds(game_).size();
+    const int groups = sim::peds(game_).liveGroups();
+    if (robbers != 0 || groups != 0)
+        return "robbery clean-up: " + std::to_string(robbers) + " robbers held and " +
+               std::to_string(groups) + " groups standing " + std::to_string(robberyCleanUpMs) +
+               " ms after the robbery ended";
+    return std::nullopt;
+}
+
+SoakWatch::Result SoakWatch::checkPayments() {
+    sim::EntityState& world = sim::entities(game_);
+    const sim::TaskState& tasks = game_.state<sim::TaskState>();
+    const sim::Activity* doing = tasks.activityOf(world.playerHandle);
+    if (doing != nullptr && doing->kind == sim::Activity::Kind::Holding && doing->object != heldObject_) {
+        heldObject_ = doing->object;
+        ++counts_.batches;
+        ++held_[doing->item];
+    }
+    const auto& changes = game_.state<sim::InventoryState>().itemChanges;
+    for (; itemChangesSeen_ < changes.size(); ++itemChangesSeen_) {
+        const sim::InventoryState::ItemChange& change = changes[itemChangesSeen_];
+        if (!change.done || change.inventory != sim::InventoryState::playerInventory) continue;
+        if (change.count < 0) {
+            taken_[change.itemHash] -= change.count;
+            continue;
+        }
+        if (!isFindItem(change.itemHash)) continue;
+        paid_[change.itemHash] += change.count;
+        ++counts_.finds;
+        // A robbery hands back what it took: that is no second payment of a find.
+        if (paid_[change.itemHash] > held_[change.itemHash] + taken_[change.itemHash])
+            return "paid once: " + std::to_string(paid_[change.itemHash]) + " " + itemName(change.itemHash) +
+                   " given for " + std::to_string(held_[change.itemHash]) + " held up and " +
+                   std::to_string(taken_[change.itemHash]) + " taken by robbers";
+    }
+    return std::nullopt;
+}
+
+LiveObjects SoakWatch::liveObjects() const {
+    LiveObjects live;
+    sim::EntityState& world = sim::entities(game_);
+    const sim::TaskState& tasks = game_.state<sim::TaskState>();
+    const sim::MapState& map = game_.state<sim::MapState>();
+    live.prompts = game_.state<sim::Prompts>().liveCount();
+    live.scenarioPoints = map.scenarioPoints.size();
+    for (const auto& [handle, blip] : map.blips)
+        if (blip.name != spotBlipName_) ++live.blips;
+    live.peds = sim::scriptPeds(game_).size();
+    for (const auto& [handle, e] : world.entities) {
+        if (e.kind != sim::EntityKind::Object) continue;
+        if (std::find(tasks.releasedObjects.begin(), tasks.releasedObjects.end(), handle) ==
+            tasks.releasedObjects.end())
+            ++live.objects;
+    }
+    live.propsets = world.propsets.size();
+    live.sequences = tasks.sequences.size();
+    live.groups = static_cast<std::size_t>(sim::peds(game_).liveGroups());
+    return live;
+}
+
+SoakWatch::Result SoakWatch::checkGrowth() {
+    if (!checkpointDue_ || stationActive() || robberyInProgress()) return std::nullopt;
+    if (now() - stationDownMs_ < settleMs) return std::nullopt;
+    checkpointDue_ = false;
+    const LiveObjects live = liveObjects();
+    if (!baseline_) {
+        baseline_ = live;
+        stationsAtBaseline_ = static_cast<int>(counts_.stations);
+        return std::nullopt;
+    }
+    // The start prompt comes and goes with the player's distance to a spot.
+    constexpr std::size_t promptSlack = 2;
+    const LiveObjects& b = *baseline_;
+    const bool grown = live.prompts > b.prompts + promptSlack || live.scenarioPoints > b.scenarioPoints ||
+                       live.blips > b.blips || live.peds > b.peds || live.objects > b.objects ||
+                       live.propsets > b.propsets || live.sequences > b.sequences || live.groups > b.groups ||
+                       live.conversations > b.conversations;
+    if (grown)
+        return "no growth: after " + std::to_string(counts_.stations) + " stations the script holds " +
+               live.describe() + "; after " + std::to_string(stationsAtBaseline_) + ": " + b.describe();
+    return std::nullopt;
+}
+
+SoakWatch::Result SoakWatch::checkStuck() {
+    return std::nullopt;
+}
+
+SoakWatch::Result SoakWatch::checkFatal() {
+    const auto& messages = game_.state<sim::Screen>().messages;
+    for (; messagesSeen_ < messages.size(); ++messagesSeen_) {
+        const std::string& text = messages[messagesSeen_].text;
+        if (std::string_view(text).substr(0, 7) == "Fatal: ")
+            return "no exception: the player saw \"" + text + "\"";
+    }
+    return std::nullopt;
+}
+
+} // namespace tool

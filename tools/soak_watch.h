@@ -1,0 +1,98 @@
+// What a soak checks after every frame of the simulated game, and what it counts. It reads the
+// world as the simulated game keeps it and the plug-in's state only through fields that make no
+// host call (a host call from outside the script fibre is a protocol violation).
+#pragma once
+
+#include "sim/faults.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace sim {
+class Game;
+}
+
+namespace tool {
+
+struct SoakCounts {
+    std::uint64_t frames = 0;
+    std::uint64_t stations = 0;  // stations set up
+    std::uint64_t batches = 0;   // finds held up in the pan
+    std::uint64_t finds = 0;     // finds paid into the inventory
+    std::uint64_t robberies = 0; // robberies begun
+};
+
+// Live host objects of the script's that a finished station must not leave behind.
+struct LiveObjects {
+    std::size_t prompts = 0, scenarioPoints = 0, blips = 0, peds = 0, objects = 0, propsets = 0,
+                sequences = 0, groups = 0, conversations = 0;
+    std::string describe() const;
+};
+
+class SoakWatch {
+  public:
+    // Reads the texts it recognises (Lang.dat) and "BlipsMode" from the plug-in's loaded files:
+    // construct it once start-up has completed.
+    explicit SoakWatch(sim::Game& game);
+
+    // After a frame: the first invariant that fails, as "name: account", or nothing.
+    std::optional<std::string> check();
+
+    const SoakCounts& counts() const { return counts_; }
+    // The game's item changes and message lines, all read, have been dropped.
+    void historyTrimmed() {
+        itemChangesSeen_ = 0;
+        messagesSeen_ = 0;
+    }
+
+  private:
+    using Result = std::optional<std::string>;
+
+    Result checkHost();
+    Result checkLevels();
+    Result checkOneStation();
+    Result checkBlips();
+    Result checkPrompts();
+    Result checkRobbery();
+    Result checkPayments();
+    Result checkGrowth();
+    Result checkStuck();
+    Result checkFatal();
+
+    bool stationActive() const;
+    bool robberyInProgress() const;
+    LiveObjects liveObjects() const;
+    std::uint32_t now() const;
+
+    sim::Game& game_;
+    SoakCounts counts_;
+    int blipsMode_ = 1;
+    std::string spotBlipName_, bucketBlipName_, cradleBlipName_;
+    std::array<std::string, 6> activityLabels_;
+
+    // Consecutive frames an invariant with a grace has been off.
+    int blipFrames_ = 0;
+    int promptFrames_ = 0;
+
+    bool wasActive_ = false;
+    std::uint32_t stationDownMs_ = 0;
+    bool checkpointDue_ = false;
+    std::optional<LiveObjects> baseline_;
+    int stationsAtBaseline_ = 0;
+
+    bool robbing_ = false;
+    std::int32_t cashBeforeRobbery_ = 0;
+    std::size_t lootedBefore_ = 0; // peds looted before this robbery
+    bool leaderLooted_ = false;
+    std::optional<std::uint32_t> robberyEndedMs_;
+
+    std::int32_t heldObject_ = 0;
+    std::map<std::uint32_t, std::int64_t> held_, paid_, taken_;
+    std::size_t itemChangesSeen_ = 0;
+    std::size_t messagesSeen_ = 0;
+};
+
+} // namespace tool
