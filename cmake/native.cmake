@@ -65,3 +65,4 @@ add_test(NAME docs_map_current
 
 include(cmake/fuzz.cmake)
 include(cmake/bench.cmake)
+include(cmake/soak.cmake)
