@@ -42,6 +42,7 @@ int tool::soakCommand(const Args& args) {
     const SoakResult result = runSoak(o);
     std::fputs(formatSoakResult(o, result).c_str(), stdout);
     if (!result.passed) {
+        std::fprintf(stderr, "the plug-in's log ends:\n%s", result.logTail.c_str());
         std::fprintf(stderr, "%s\nreplay: rillstone soak --seed %llu --frames %llu%s\n",
                      result.failure.c_str(), static_cast<unsigned long long>(o.seed),
                      static_cast<unsigned long long>(result.counts.frames), o.faults ? "" : " --no-faults");

@@ -29,8 +29,8 @@ namespace {
 // Every control the activity reads.
 constexpr const char* controls[] = {"INPUT_CONTEXT_X", "INPUT_CONTEXT_B", "INPUT_CONTEXT_A",
                                     "INPUT_CONTEXT_ACTION"};
-// F1, F2, F3, K, N, X, Z.
-constexpr std::uint32_t developerKeys[] = {112, 113, 114, 75, 78, 88, 90};
+// F1, F2, F3, K, X, Z. Not N: the developer mode's test ped is never let go of, by design.
+constexpr std::uint32_t developerKeys[] = {112, 113, 114, 75, 88, 90};
 // A player who makes no headway for this long gives up and starts over.
 constexpr std::uint32_t patienceMs = 120000;
 constexpr float lootWalkRange = 60.0f;

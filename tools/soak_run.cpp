@@ -44,6 +44,13 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+std::string lastLines(const std::string& text, int count) {
+    std::size_t at = text.size();
+    for (int n = 0; n <= count && at > 0; ++n)
+        at = text.rfind('\n', at - 1);
+    return at == std::string::npos ? text : text.substr(at + 1);
+}
+
 } // namespace
 
 void setSoakFaults(sim::Faults& f) {
@@ -114,6 +121,7 @@ SoakResult runSoak(const SoakOptions& options) {
         game.runFrame();
         if (auto failure = watch.check()) {
             fail(frame, *failure);
+            result.logTail = lastLines(folder.log(), 40);
             break;
         }
         if (frame % trimEvery == 0) history.trim(game, watch);

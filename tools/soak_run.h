@@ -26,6 +26,7 @@ struct SoakOptions {
 struct SoakResult {
     bool passed = false;
     std::string failure; // "seed S frame F: invariant: account"
+    std::string logTail; // the plug-in's last log lines, on failure
     std::string settings;
     SoakCounts counts;
     std::array<std::uint64_t, sim::faultKindCount> faults{};

@@ -24,9 +24,11 @@ namespace tool {
 
 namespace {
 
-// Frames an invariant that the plug-in restores in its next update may be off: the check runs
-// after every scriptWait, some of which fall between the change and the update that follows it.
+// How long an invariant that the plug-in restores in its next update may be off: the check runs
+// after every scriptWait, and the next update can be seconds away (building a station waits for
+// over two seconds, and for its prop set to load).
 constexpr int graceFrames = 3;
+constexpr std::uint32_t graceMs = 15000;
 // After a station goes, time for what it leaves to be let go of before the objects are counted.
 constexpr std::uint32_t settleMs = 3000;
 // After a robbery ends, time for its robbers and group to be let go of.
@@ -55,6 +57,15 @@ std::string itemName(std::uint32_t item) {
 }
 
 } // namespace
+
+bool SoakWatch::Lasting::lasts(bool off, std::uint32_t nowMs) {
+    if (!off) {
+        frames = 0;
+        return false;
+    }
+    if (frames++ == 0) sinceMs = nowMs;
+    return frames > graceFrames && nowMs - sinceMs > graceMs;
+}
 
 std::string LiveObjects::describe() const {
     return "prompts " + std::to_string(prompts) + ", scenario points " + std::to_string(scenarioPoints) +
@@ -117,8 +128,9 @@ SoakWatch::Result SoakWatch::checkLevels() {
 SoakWatch::Result SoakWatch::checkOneStation() {
     const std::uint32_t cradleSet = sim::joaat("pg_goldpanner01x");
     std::size_t standing = 0;
+    // The developer mode's test prop set is the same set, and no station.
     for (const auto& [handle, set] : sim::entities(game_).propsets)
-        if (set.hash == cradleSet) ++standing;
+        if (set.hash == cradleSet && handle != rs::process().testPropset) ++standing;
     if (standing > 1) return "one station: " + std::to_string(standing) + " cradle prop sets stand";
     const bool active = stationActive();
     if (active && !wasActive_) ++counts_.stations;
@@ -149,11 +161,9 @@ SoakWatch::Result SoakWatch::checkBlips() {
     for (const std::int32_t id : rs::goldStandLocationIds()) {
         const rs::GoldStandLocation* spot = rs::findGoldStandLocation(id);
         if (spot == nullptr) continue;
-        bool wanted = true;
-        if (standing != nullptr)
-            wanted = standing->id == spot->id;
-        else if (blipsMode_ == 2)
-            wanted = static_cast<std::uint32_t>(spot->zone) == playerZone;
+        // With a station only its spot, and with BlipsMode 2 only the spots of the player's zone.
+        const bool wanted = (standing == nullptr || standing->id == spot->id) &&
+                            (blipsMode_ != 2 || static_cast<std::uint32_t>(spot->zone) == playerZone);
         std::size_t shown = 0;
         for (const sim::MapState::Blip* b : map.blipsNear(spot->standPosition))
             if (b->name == spotBlipName_) ++shown;
@@ -171,8 +181,7 @@ SoakWatch::Result SoakWatch::checkBlips() {
     if (wrong.empty() && !active && !robberyInProgress() && (bucketBlips != 0 || cradleBlips != 0))
         wrong = std::to_string(bucketBlips) + " bucket and " + std::to_string(cradleBlips) +
                 " cradle blips without a station";
-    blipFrames_ = wrong.empty() ? 0 : blipFrames_ + 1;
-    if (blipFrames_ > graceFrames) return "blips: " + wrong;
+    if (blipsOff_.lasts(!wrong.empty(), now())) return "blips: " + wrong;
     return std::nullopt;
 }
 
@@ -186,8 +195,8 @@ SoakWatch::Result SoakWatch::checkPrompts() {
                 break;
             }
     }
-    promptFrames_ = shown.empty() ? 0 : promptFrames_ + 1;
-    if (promptFrames_ > graceFrames) return "prompts: \"" + shown + "\" is shown without a station";
+    if (promptsOff_.lasts(!shown.empty(), now()))
+        return "prompts: \"" + shown + "\" is shown without a station";
     return std::nullopt;
 }
 
@@ -258,13 +267,15 @@ LiveObjects SoakWatch::liveObjects() const {
     for (const auto& [handle, blip] : map.blips)
         if (blip.name != spotBlipName_) ++live.blips;
     live.peds = sim::scriptPeds(game_).size();
+    // The developer mode's test prop set stays until it is removed again with Z.
+    const std::int32_t testSet = rs::process().testPropset;
     for (const auto& [handle, e] : world.entities) {
-        if (e.kind != sim::EntityKind::Object) continue;
+        if (e.kind != sim::EntityKind::Object || (testSet != 0 && e.propset == testSet)) continue;
         if (std::find(tasks.releasedObjects.begin(), tasks.releasedObjects.end(), handle) ==
             tasks.releasedObjects.end())
             ++live.objects;
     }
-    live.propsets = world.propsets.size();
+    live.propsets = world.propsets.size() - (world.findPropset(testSet) != nullptr ? 1 : 0);
     live.sequences = tasks.sequences.size();
     live.groups = static_cast<std::size_t>(sim::peds(game_).liveGroups());
     return live;

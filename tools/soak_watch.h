@@ -73,9 +73,13 @@ class SoakWatch {
     std::string spotBlipName_, bucketBlipName_, cradleBlipName_;
     std::array<std::string, 6> activityLabels_;
 
-    // Consecutive frames an invariant with a grace has been off.
-    int blipFrames_ = 0;
-    int promptFrames_ = 0;
+    // An invariant the plug-in restores at its next update: off for a few frames and seconds.
+    struct Lasting {
+        int frames = 0;
+        std::uint32_t sinceMs = 0;
+        bool lasts(bool off, std::uint32_t nowMs);
+    };
+    Lasting blipsOff_, promptsOff_;
 
     bool wasActive_ = false;
     std::uint32_t stationDownMs_ = 0;
