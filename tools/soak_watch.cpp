@@ -2,10 +2,12 @@
 
 #include "activity/gold_stand_interface.h"
 #include "activity/gold_stand_locations.h"
+#include "activity/rillstone_manager.h"
 #include "core/process.h"
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
 #include "data/settings.h"
+#include "robbery/robbery_interaction.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
 #include "sim/game.h"
@@ -80,6 +82,7 @@ SoakWatch::SoakWatch(sim::Game& game) : game_(game) {
     spotBlipName_ = text("blips.rillstone");
     bucketBlipName_ = text("prompts.bucket");
     cradleBlipName_ = text("prompts.gold_pan");
+    watchInteractions();
     activityLabels_ = {text("prompts.drop"),  text("prompts.fill"),  text("prompts.pour"),
                        text("prompts.sweep"), text("prompts.leave"), text("prompts.pick_up")};
 }
@@ -95,8 +98,9 @@ bool SoakWatch::stationActive() const {
 }
 
 bool SoakWatch::robberyInProgress() const {
-    const rs::GoldStandInterface* station = rs::process().station.get();
-    return station != nullptr && station->robberyInProgress();
+    const rs::RillstoneManager* manager = rs::process().manager.get();
+    return manager != nullptr && manager->robbery() != nullptr &&
+           manager->robbery()->state() != rs::RobberyInteraction::Idle;
 }
 
 std::optional<std::string> SoakWatch::check() {
@@ -304,7 +308,27 @@ SoakWatch::Result SoakWatch::checkGrowth() {
     return std::nullopt;
 }
 
+void SoakWatch::watchInteractions() {
+    const rs::RillstoneManager* manager = rs::process().manager.get();
+    if (manager == nullptr) return;
+    if (const rs::RobberyInteraction* robbery = manager->robbery()) {
+        using R = rs::RobberyInteraction;
+        // The robbers' model may load late; the leader flees to a town until he is far enough.
+        stuck_.watch("RobberyInteraction", [robbery] { return robbery->state(); },
+                     {{R::CreatingRobbers, {"CreatingRobbers", 30000}},
+                      {R::Approaching, {"Approaching", 90000}},
+                      {R::HandsUp, {"HandsUp", 30000}},
+                      {R::WaitingForPanDown, {"WaitingForPanDown", 60000}},
+                      {R::WaitingForSurrender, {"WaitingForSurrender", 30000}},
+                      {R::Robbing, {"Robbing", 60000}},
+                      {R::Fighting, {"Fighting", 300000}},
+                      {R::StartingGetaway, {"StartingGetaway", 30000}},
+                      {R::Getaway, {"Getaway", 300000}}});
+    }
+}
+
 SoakWatch::Result SoakWatch::checkStuck() {
+    if (auto stuck = stuck_.check(now())) return "stuck: " + *stuck;
     return std::nullopt;
 }
 

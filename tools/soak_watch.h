@@ -4,6 +4,7 @@
 #pragma once
 
 #include "sim/faults.h"
+#include "tools/soak_stuck.h"
 
 #include <array>
 #include <cstdint>
@@ -62,6 +63,7 @@ class SoakWatch {
     Result checkStuck();
     Result checkFatal();
 
+    void watchInteractions();
     bool stationActive() const;
     bool robberyInProgress() const;
     LiveObjects liveObjects() const;
@@ -69,6 +71,7 @@ class SoakWatch {
 
     sim::Game& game_;
     SoakCounts counts_;
+    StuckWatch stuck_;
     int blipsMode_ = 1;
     std::string spotBlipName_, bucketBlipName_, cradleBlipName_;
     std::array<std::string, 6> activityLabels_;
