@@ -151,12 +151,15 @@ class StepParser {
             problem = key();
         else if (a == "event")
             problem = event();
+        else if (a == "cash")
+            problem = cash();
+        else if (a == "pan")
+            problem = pan();
         else if (a == "expect")
             problem = expect();
         else
             return "unknown action '" + a +
-                   "' (place, walk, face, press, hold, release, equip, wait, key, "
-                   "event, expect)";
+                   "' (place, walk, face, press, hold, release, equip, wait, key, event, cash, pan, expect)";
         if (!problem.empty()) return problem;
         if (const Word* extra = in_.peek()) return "unexpected '" + extra->text + "' after " + a;
         return {};
@@ -314,6 +317,24 @@ class StepParser {
         if (w == nullptr) return "missing the event's value: " + std::string(form);
         if (w->quoted) return "the event's value is a number or a name, not a quoted text";
         step_.text = w->text;
+        return {};
+    }
+
+    std::string cash() {
+        step_.kind = ScenarioStep::Kind::SetCash;
+        const Word* w = in_.next();
+        if (w == nullptr || w->quoted || !parseCash(w->text, step_.count))
+            return "cash AMOUNT, the player's purse in dollars as 12.50 or $12.50";
+        return {};
+    }
+
+    std::string pan() {
+        if (in_.take("take"))
+            step_.kind = ScenarioStep::Kind::TakePan;
+        else if (in_.take("down"))
+            step_.kind = ScenarioStep::Kind::PutPanDown;
+        else
+            return "pan take (the station's pan into the player's hand) or pan down";
         return {};
     }
 

@@ -30,7 +30,10 @@ struct ScenarioStep {
         WaitFrames, // count
         Key,        // count: the virtual key
         Event,      // name: the event; text: its value, a number or a name to hash
-        Expect,     // what, text, negated, prompt, count, within
+        SetCash,    // count: cents in the player's purse
+        TakePan,    // the standing station's pan into the player's hand
+        PutPanDown,
+        Expect, // what, text, negated, prompt, count, within
     };
     // What an expectation looks at.
     enum class Seen { Log, Help, Message, Feed, Did, Prompt, Item, Cash };

@@ -179,6 +179,13 @@ class Run {
             simInjectEvent(simHashName("EVENT_NETWORK_SCRIPT_EVENT"), simHashName(step.name.c_str()),
                            eventValue(step.text));
             return true;
+        case Kind::SetCash:
+            simSetPlayerCashCents(step.count);
+            return true;
+        case Kind::TakePan:
+            return simPlayerTakeStationPan() != 0 || fail(&step, "there is no station pan to take");
+        case Kind::PutPanDown:
+            return simPlayerPutPanDown() != 0 || fail(&step, "the player holds no pan to put down");
         case Kind::Expect:
             return expect(step);
         }

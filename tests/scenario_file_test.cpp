@@ -61,6 +61,13 @@ std::string describe(const sim::ScenarioStep& s) {
     case Kind::Event:
         std::snprintf(buf, sizeof buf, "event %s = %s", s.name.c_str(), s.text.c_str());
         break;
+    case Kind::SetCash:
+        std::snprintf(buf, sizeof buf, "cash %d cents", s.count);
+        break;
+    case Kind::TakePan:
+    case Kind::PutPanDown:
+        std::snprintf(buf, sizeof buf, "pan %s", s.kind == Kind::TakePan ? "take" : "down");
+        break;
     case Kind::Expect:
         std::snprintf(buf, sizeof buf, "expect%s %s [%s] %s %d %s within %u", s.negated ? " no" : "",
                       seen[static_cast<int>(s.seen)], s.text.c_str(), s.name.c_str(), s.count,
@@ -113,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EventNumber", "event RILLSTONE_CREATE_STATION 10", "event RILLSTONE_CREATE_STATION = 10"},
         LineCase{"EventName", "event RILLSTONE_REWARD_FOUND provision_gold_nugget",
                  "event RILLSTONE_REWARD_FOUND = provision_gold_nugget"},
+        LineCase{"SetCash", "cash $50", "cash 5000 cents"}, LineCase{"TakePan", "pan take", "pan take"},
+        LineCase{"PutPanDown", "pan down", "pan down"},
         LineCase{"ExpectLog", "expect log \"station creation successfully\"",
                  "expect log [station creation successfully]  0 - within 0"},
         LineCase{"ExpectLogWithin", "expect log \"took: \" within 30000",
@@ -147,9 +156,10 @@ TEST_P(BadLineTest, IsToldWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadLineTest,
     ::testing::Values(
-        LineCase{"UnknownAction", "jump 3",
-                 "unknown action 'jump' (place, walk, face, press, hold, release, equip, wait, key, event, "
-                 "expect)"},
+        LineCase{
+            "UnknownAction", "jump 3",
+            "unknown action 'jump' (place, walk, face, press, hold, release, equip, wait, key, event, cash, "
+            "pan, expect)"},
         LineCase{"QuotedAction", "\"place\" 1 2 3", "an action starts with its name, not a quoted text"},
         LineCase{
             "PlaceTooFewNumbers", "place 1 2",
@@ -183,6 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"KeyMissing", "key", "missing the key: key NAME (F1-F24, A-Z, 0-9, ...)"},
         LineCase{"EventWithoutValue", "event RILLSTONE_CREATE_STATION",
                  "missing the event's value: event NAME VALUE"},
+        LineCase{"CashNegative", "cash -5", "cash AMOUNT, the player's purse in dollars as 12.50 or $12.50"},
+        LineCase{"PanWhat", "pan up", "pan take (the station's pan into the player's hand) or pan down"},
         LineCase{"ExpectNothing", "expect",
                  "expect what? expect [no] log|help|message|feed|did \"TEXT\", expect prompt \"LABEL\" "
                  "shown|enabled|disabled|hidden, expect item NAME COUNT, expect cash AMOUNT"},
@@ -225,7 +237,7 @@ TEST(ScenarioFileTest, NamesTheFileAndLineOfEveryBadLineAndKeepsTheGoodOnes) {
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0],
               "docs/scenarios/t.txt:5: unknown action 'jump' (place, walk, face, press, hold, release, "
-              "equip, wait, key, event, expect)");
+              "equip, wait, key, event, cash, pan, expect)");
     EXPECT_EQ(problems[1], "docs/scenarios/t.txt:7: 'soon' is not a whole number: within MS");
     ASSERT_EQ(scenario.steps.size(), 3u);
     EXPECT_EQ(scenario.steps[0].line, 3);

@@ -109,18 +109,20 @@ INSTANTIATE_TEST_SUITE_P(
             "-58.5 1577.4"}),
     [](const ::testing::TestParamInfo<FailureCase>& c) { return std::string(c.param.name); });
 
-TEST(ScenarioRunnerTest, PlaysAStationsLifeFromTheDocsExample) {
+TEST(ScenarioRunnerTest, PlaysAStationsLife) {
     ScenarioRun run;
     const sim::ScenarioOutcome outcome =
         run.play(std::string(startUp) + "place spot 10 90\n"
+                                        "cash 50\n"
                                         "event RILLSTONE_CREATE_STATION 10\n"
-                                        "expect log \"station creation successfully\" "
-                                        "within 15000\n"
-                                        "event RILLSTONE_REWARD_FOUND "
-                                        "provision_gold_nugget\n"
-                                        "expect item provision_gold_nugget 1 within "
-                                        "1000\n"
-                                        "expect feed \"Gold Nugget\"\n");
+                                        "expect log \"station creation successfully\" within 15000\n"
+                                        "pan take\n"
+                                        "wait 200\n"
+                                        "pan down\n"
+                                        "event RILLSTONE_REWARD_FOUND provision_gold_nugget\n"
+                                        "expect item provision_gold_nugget 1 within 1000\n"
+                                        "expect feed \"Gold Nugget\"\n"
+                                        "expect cash 50\n");
     EXPECT_TRUE(outcome.passed) << outcome.message;
 }
 
