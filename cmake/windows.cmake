@@ -81,6 +81,15 @@ foreach(scenario play_session station_scenario read_only_flags startup_failure f
   set_tests_properties(wine_${scenario} PROPERTIES TIMEOUT 150 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine)
 endforeach()
 
+# The autopilot's session under Wine against the native build's, which scripts/test.sh builds first.
+set(RILLSTONE_NATIVE_TOOL ${CMAKE_SOURCE_DIR}/build/native/rillstone
+    CACHE FILEPATH "The native build's rillstone command, whose play session the Wine one must match")
+add_test(NAME wine_autopilot_session
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/autopilot_session.sh "${RILLSTONE_WINE}" ${CMAKE_BINARY_DIR}
+                 ${CMAKE_SOURCE_DIR}/package/Rillstone $<TARGET_FILE:runner> $<TARGET_FILE:ScriptHookRDR2>
+                 $<TARGET_FILE:Rillstone> ${RILLSTONE_NATIVE_TOOL})
+set_tests_properties(wine_autopilot_session PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine)
+
 # The release: rillstone-<version>.zip, with the version the plug-in's log banner gives.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/core/script_main.cpp)
 file(STRINGS ${CMAKE_SOURCE_DIR}/src/core/script_main.cpp RILLSTONE_BANNER REGEX "\"Rillstone - [0-9]+\\.[0-9]+\\.[0-9]+")

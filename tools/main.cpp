@@ -9,9 +9,10 @@ namespace {
 void usage() {
     std::puts("usage: rillstone <command> [options]\n"
               "\n"
-              "  play [--data DIR] [--quiet] [--trace]\n"
-              "        play a prospecting session in the simulated game and print the log and\n"
-              "        what the player saw\n"
+              "  play [--data DIR] [--seed N] [--refills N] [--from X,Y] [--quiet] [--trace]\n"
+              "        the autopilot plays a prospecting session in the simulated game, from X,Y\n"
+              "        to a station and away again, fetching water N more times; prints what\n"
+              "        the player saw (game time mm:ss.cc), the inventory and the log\n"
               "  check [DIR] [--log]\n"
               "        load a data folder (default ./Rillstone) with the plug-in's own loaders and\n"
               "        report each problem as file:line: message, with the reward odds; exit\n"
