@@ -86,42 +86,47 @@ void SeenLog::observe(Game& game) {
 
 void SeenLog::observePrompts(Game& game, std::uint32_t now) {
     const Prompts::FrameView& view = game.state<Prompts>().lastFrame();
-    std::map<std::int32_t, PromptSeen> seen;
+    std::map<PromptKey, bool> seen;
+    for (const Prompts::Shown& p : view.prompts)
+        if (p.onScreen) seen[{p.label, p.control}] |= p.enabled;
+    const auto name = [](const PromptKey& key) { return key.first + " [" + controlName(key.second) + "]"; };
+    for (const auto& [key, enabled] : prompts_)
+        if (seen.find(key) == seen.end()) add(now, "prompt    " + name(key) + " gone");
     for (const Prompts::Shown& p : view.prompts) {
         if (!p.onScreen) continue;
-        seen[p.handle] = {p.label, p.control, p.enabled};
-        auto before = prompts_.find(p.handle);
-        if (before == prompts_.end())
-            add(now, promptText(view, p) + (p.enabled ? "" : " (disabled)"));
-        else if (before->second.enabled != p.enabled)
-            add(now, "prompt    " + p.label + " [" + controlName(p.control) + "] " +
-                         (p.enabled ? "enabled" : "disabled"));
+        const PromptKey key{p.label, p.control};
+        const bool enabled = seen[key];
+        auto before = prompts_.find(key);
+        if (before == prompts_.end()) {
+            add(now, promptText(view, p) + (enabled ? "" : " (disabled)"));
+            prompts_[key] = enabled; // once, however many prompts show it
+        } else if (before->second != enabled) {
+            add(now, "prompt    " + name(key) + (enabled ? " enabled" : " disabled"));
+            before->second = enabled;
+        }
     }
-    for (const auto& [handle, p] : prompts_)
-        if (seen.find(handle) == seen.end())
-            add(now, "prompt    " + p.label + " [" + controlName(p.control) + "] gone");
     prompts_ = std::move(seen);
 }
 
 void SeenLog::observeBlips(Game& game, std::uint32_t now) {
     const MapState& map = game.state<MapState>();
     for (const auto& [handle, blip] : map.blips) {
-        auto before = blips_.find(handle);
-        if (before != blips_.end() && before->second.name == blip.name) continue;
         char at[64];
         std::snprintf(at, sizeof at, " at %.1f, %.1f", static_cast<double>(blip.position.x),
                       static_cast<double>(blip.position.y));
-        const std::string name = blip.name.empty() ? "(no name)" : "\"" + blip.name + "\"";
-        add(now,
-            (before == blips_.end() ? "blip      " + name + " appears" : "blip      renamed " + name) + at);
-        blips_[handle] = {blip.name};
+        auto before = blips_.find(handle);
+        if (before == blips_.end() || before->second.name != blip.name) {
+            const std::string name = blip.name.empty() ? "(no name)" : "\"" + blip.name + "\"";
+            add(now, "blip      " + name + (before == blips_.end() ? " appears" : " renamed") + at);
+        }
+        blips_[handle] = {blip.name, at};
     }
     for (auto it = blips_.begin(); it != blips_.end();) {
         if (map.blips.find(it->first) != map.blips.end()) {
             ++it;
             continue;
         }
-        add(now, "blip      \"" + it->second.name + "\" removed");
+        add(now, "blip      \"" + it->second.name + "\" removed" + it->second.at);
         it = blips_.erase(it);
     }
 }

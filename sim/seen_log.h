@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -30,13 +31,11 @@ struct SeenLog {
     std::vector<Line> lines;
 
   private:
-    struct PromptSeen {
-        std::string label;
-        std::uint32_t control = 0;
-        bool enabled = false;
-    };
+    // A prompt as the player tells it apart: its label and control (the game may make it anew).
+    using PromptKey = std::pair<std::string, std::uint32_t>;
     struct BlipSeen {
         std::string name;
+        std::string at; // " at x, y" where the map showed it last
     };
     void add(std::uint32_t clockMs, std::string text);
     void observePrompts(Game& game, std::uint32_t now);
@@ -44,8 +43,8 @@ struct SeenLog {
 
     bool started_ = false;
     std::uint32_t originMs_ = 0;
-    std::map<std::int32_t, PromptSeen> prompts_; // on screen, by handle
-    std::map<std::int32_t, BlipSeen> blips_;     // on the map, by handle
+    std::map<PromptKey, bool> prompts_;      // on screen, enabled or not
+    std::map<std::int32_t, BlipSeen> blips_; // on the map, by handle
     std::size_t helps_ = 0, messages_ = 0, feed_ = 0, itemChanges_ = 0;
 };
 

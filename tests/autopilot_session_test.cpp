@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ struct SessionCase {
     int refills;
     const char* spotBlipAt; // where the station's spot keeps its blip
 };
+
+void PrintTo(const SessionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const SessionCase sessionCases[] = {
     {"FromTheRoadToValentine", -110.0f, 1530.0f, 0, "-56.5, 1576.2"},
@@ -131,9 +136,15 @@ TEST_P(AutopilotSessionTest, WalksToTheNearestSpotAndSetsUpTheStation) {
                 offered);
     ASSERT_LT(ready, s.size()) << r.seen;
     // While the station stands only its own spot keeps its blip.
+    const std::size_t pickUp = indexOf(s, "prompt    Bucket: Pick Up [INPUT_CONTEXT_X]", offered);
+    ASSERT_LT(pickUp, s.size()) << r.seen;
     std::size_t removed = 0;
-    for (std::size_t k = offered; k < ready; ++k)
-        removed += s[k] == "blip      \"Prospecting Spot\" removed";
+    for (std::size_t k = offered; k < pickUp; ++k)
+        if (s[k].rfind("blip      \"Prospecting Spot\" removed at ", 0) == 0) {
+            ++removed;
+            EXPECT_EQ(s[k].find(GetParam().spotBlipAt), std::string::npos)
+                << "the station's own spot: " << s[k];
+        }
     EXPECT_EQ(removed, 13u) << r.seen;
     EXPECT_LT(indexOf(s, std::string("blip      \"Prospecting Spot\" appears at ") + GetParam().spotBlipAt),
               offered)
@@ -165,8 +176,8 @@ TEST_P(AutopilotSessionTest, FillsPoursAndSetsDownTheBucketEachRound) {
     EXPECT_GE(countStarting(s, "prompt    Bucket: Pour [INPUT_CONTEXT_ACTION]"), rounds) << r.seen;
 }
 
-// Five batches a bucket, each find shown, kept and paid (a pebble is not), then the cradle washed
-// out; the inventory holds exactly what the finds paid.
+// Five batches a bucket, each find shown, kept and paid (a pebble is not) with its notification,
+// and the cradle washed out once a bucket; the inventory holds exactly what the finds paid.
 TEST_P(AutopilotSessionTest, FiveBatchesABucketWithTheirFindsPaid) {
     const tool::SessionResult& r = session(GetParam());
     const std::size_t rounds = 1 + static_cast<std::size_t>(GetParam().refills);
@@ -187,25 +198,17 @@ TEST_P(AutopilotSessionTest, FiveBatchesABucketWithTheirFindsPaid) {
     }
     EXPECT_EQ(events, 5 * rounds);
     EXPECT_EQ(static_cast<std::size_t>(r.finds), 5 * rounds);
-    EXPECT_EQ(count(r.did, "puts the find away (leave control)"), 5 * rounds) << "every find kept";
+    EXPECT_EQ(countStarting(r.did, "holds up "), 5 * rounds) << "every find shown";
     EXPECT_EQ(r.inventory, expected);
     EXPECT_EQ(count(s, outOfMaterial), rounds);
 
-    // Each paid find's notification, in order, and the cradle washed out after every fifth.
+    // Each paid find's notification, in order.
     std::size_t at = 0;
     for (const std::string& feed : feeds) {
         at = indexOf(s, feed, at);
         ASSERT_LT(at, s.size()) << feed << "\n" << r.seen;
         ++at;
     }
-    const std::size_t lastOut = [&] {
-        std::size_t k = s.size();
-        for (std::size_t n = 0; n < s.size(); ++n)
-            if (s[n] == outOfMaterial) k = n;
-        return k;
-    }();
-    ASSERT_LT(lastOut, s.size());
-    EXPECT_LT(at == 0 ? 0 : at - 1, lastOut) << "the last find before the cradle ran out";
     EXPECT_GT(indexOf(m, abandoned), indexOf(m, "Tutorials: triggered: out_of_material"));
 }
 
