@@ -6,6 +6,7 @@
 #include "core/process.h"
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
+#include "sim/core_state.h"
 #include "sim/input_state.h"
 #include "sim/player_record.h"
 #include "sim/screen_state.h"
@@ -78,6 +79,9 @@ int ActivityTest::logPrefixCount(const std::string& prefix) const {
 
 void ActivityTest::buildStation(std::int32_t spot) {
     const int built = logCount("GoldStandInterface: station creation successfully");
+    // The simulated country rolls around 110 m while the spots keep the game's heights: level
+    // it at the stand so that walking keeps the player at the station's height.
+    world().terrain.setFlat(standOf(spot).z);
     placePlayer(standOf(spot));
     ASSERT_TRUE(complete(createStationLabel, "INPUT_CONTEXT_X", 700));
     ASSERT_TRUE(
@@ -91,15 +95,19 @@ Position ActivityTest::bucketPointAt() {
     return point ? point->position : Position{};
 }
 
+std::int32_t ActivityTest::stationObject(const char* model) {
+    const auto objects = world().propsetObjects(station().propset(), sim::joaat(model));
+    EXPECT_EQ(objects.size(), 1u) << model;
+    return objects.empty() ? 0 : objects.front();
+}
+
 Position ActivityTest::cradleAt() {
-    const sim::Entity* cradle = world().find(station().cradle());
-    EXPECT_NE(cradle, nullptr);
+    const sim::Entity* cradle = world().find(stationObject("p_goldcradlestand01x"));
     return cradle ? cradle->position : Position{};
 }
 
 Position ActivityTest::panAt() {
-    const sim::Entity* pan = world().find(station().pan());
-    EXPECT_NE(pan, nullptr);
+    const sim::Entity* pan = world().find(stationObject("p_cs_miningpan01x"));
     return pan ? world().positionOf(*pan) : Position{};
 }
 
@@ -119,7 +127,8 @@ void ActivityTest::fetchAndPourWater() {
     const Position cradle = cradleAt();
     placePlayer(Position{cradle.x + 1.0f, cradle.y, cradle.z});
     ASSERT_TRUE(complete(pourLabel, "INPUT_CONTEXT_ACTION", 700));
-    ASSERT_TRUE(runUntil([&] { return station().materialLevel() == 1.0f; }, 15000));
+    // Poured once the bucket is empty again.
+    ASSERT_TRUE(runUntil([&] { return station().bucketLevel() == 0.0f; }, 15000));
     game->runFrames(2);
 }
 

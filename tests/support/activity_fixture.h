@@ -64,6 +64,8 @@ class ActivityTest : public GameTest {
     void buildStation(std::int32_t spot);
     // The bucket's pick-up point and where it stands.
     Position bucketPointAt();
+    // The station's object of that model, found in the simulated world.
+    std::int32_t stationObject(const char* model);
     Position cradleAt();
     Position panAt();
     // Stood on good water near the station.
