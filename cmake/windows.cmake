@@ -38,6 +38,9 @@ include(CheckIPOSupported)
 check_ipo_supported(RESULT RILLSTONE_IPO OUTPUT RILLSTONE_IPO_PROBLEM LANGUAGES CXX)
 if(RILLSTONE_IPO)
   set_target_properties(Rillstone PROPERTIES INTERPROCEDURAL_OPTIMIZATION ON)
+  # One partition: with several, MinGW's GCC 12 can leave a clone of a local function in one
+  # partition and its callers in another (an undefined ".lto_priv" symbol at link time).
+  target_link_options(Rillstone PRIVATE -flto-partition=one)
 endif()
 add_dependencies(Rillstone hook_import_lib)
 target_link_libraries(Rillstone PRIVATE ${HOOK_IMPORT_LIB})
