@@ -4,6 +4,7 @@
 #include "sim/game.h"
 #include "sim/inventory_state.h"
 #include "sim/map_state.h"
+#include "sim/player_record.h"
 #include "sim/prompt_state.h"
 #include "sim/screen_state.h"
 
@@ -62,6 +63,9 @@ void SeenLog::observe(Game& game) {
         started_ = true;
         originMs_ = now;
     }
+    const auto& records = game.state<PlayerRecord>().entries;
+    for (; records_ < records.size(); ++records_)
+        add(now, "player    " + records[records_].text);
     const Screen& screen = game.state<Screen>();
     for (; messages_ < screen.messages.size(); ++messages_)
         add(now, "message   " + screen.messages[messages_].text);

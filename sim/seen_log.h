@@ -1,8 +1,9 @@
 // What the player saw, in words and in order, with the game time of each line: prompts coming
 // on screen (title, label and control), going and changing between enabled and disabled; help
 // messages; message lines; feed notifications; items arriving in the inventory; map blips
-// appearing and going. Whoever runs the game calls observe once per frame; it compares what the
-// last presented frame showed with the one before.
+// appearing and going; and what the player did and saw happen in the world (sim/player_record.h). Whoever
+// runs the game calls observe once per frame; it compares what the last presented frame showed with the one
+// before.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +46,7 @@ struct SeenLog {
     std::uint32_t originMs_ = 0;
     std::map<PromptKey, bool> prompts_;      // on screen, enabled or not
     std::map<std::int32_t, BlipSeen> blips_; // on the map, by handle
-    std::size_t helps_ = 0, messages_ = 0, feed_ = 0, itemChanges_ = 0;
+    std::size_t helps_ = 0, messages_ = 0, feed_ = 0, itemChanges_ = 0, records_ = 0;
 };
 
 } // namespace sim
