@@ -252,7 +252,7 @@ TEST_F(BucketTest, TheStationRemovedWhileCarryingHidesThePromptsAndTheCarryGoesO
     ASSERT_EQ(onScreen(dropLabel), 2);
     placePlayer(standOf(12)); // beyond 250 m: the station goes
     game->runFrames(3);
-    ASSERT_FALSE(station().isActive());
+    ASSERT_FALSE(stationStands());
     for (const char* label : {pickUpLabel, dropLabel, fillLabel, pourLabel})
         EXPECT_EQ(onScreen(label), 0) << label;
     EXPECT_EQ(bucketState(), rs::BucketInteraction::Carrying);
@@ -277,7 +277,7 @@ TEST_F(BucketTest, APickUpAtAStationThatWentIsOfferedAgainAtTheNext) {
     cutShort(*game);
     placePlayer(standOf(12));
     game->runFrames(3);
-    ASSERT_FALSE(station().isActive());
+    ASSERT_FALSE(stationStands());
 
     buildStation(12);
     placePlayer(bucketPointAt());

@@ -97,7 +97,7 @@ TEST_P(StartBlockedTest, NoPromptAndTheNearbyTutorialOncePerStretchWithoutAStati
     buildStation(11);
     placePlayer(standOf(12)); // walked away: the station goes
     game->runFrames(2);
-    ASSERT_FALSE(station().isActive());
+    ASSERT_FALSE(stationStands());
     placePlayer(standOf(11));
     conditions.busyLevel = GetParam().busyLevel;
     conditions.indexBlocked = GetParam().indexBlocked;

@@ -36,6 +36,7 @@ class RillstoneManager : public Executable {
     bool createStationAt(std::int32_t id);
 
     const Interactions& interactions() const { return interactions_; }
+    Interactions& interactions() { return interactions_; }
     GoldPanInteraction* panInteraction() const { return pan_.get(); }
     BucketInteraction* bucketInteraction() const { return bucket_.get(); }
     StartProspectingInteraction* startProspectingInteraction() const { return startProspecting_.get(); }

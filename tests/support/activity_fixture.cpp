@@ -101,6 +101,15 @@ std::int32_t ActivityTest::stationObject(const char* model) {
     return objects.empty() ? 0 : objects.front();
 }
 
+bool ActivityTest::stationStands() {
+    return station().propset() != 0 && world().findPropset(station().propset()) != nullptr;
+}
+
+bool ActivityTest::panAttached() {
+    const sim::Entity* pan = world().find(stationObject("p_cs_miningpan01x"));
+    return pan != nullptr && pan->attachedTo != 0;
+}
+
 Position ActivityTest::cradleAt() {
     const sim::Entity* cradle = world().find(stationObject("p_goldcradlestand01x"));
     return cradle ? cradle->position : Position{};
@@ -138,6 +147,39 @@ void ActivityTest::setBucketDown() {
     ASSERT_TRUE(complete(dropLabel, "INPUT_CONTEXT_B"));
     ASSERT_TRUE(runUntil([&] { return playerPed().weapon != sim::weaponBucket; }, 5000));
     game->runFor(1000);
+}
+
+} // namespace testing_support
+
+namespace testing_support {
+
+void ActivityTest::standByPan() {
+    const Position pan = panAt();
+    placePlayer(Position{pan.x + 1.0f, pan.y, station().standPosition().z});
+}
+
+bool ActivityTest::holdingFind() {
+    return tasks().holding(playerPed().handle);
+}
+
+bool ActivityTest::panUntilFind(bool pickUp) {
+    const int attached = logCount("GoldPanInteraction: pan object attached to player");
+    if (pickUp && !complete(pickUpLabel, "INPUT_CONTEXT_X")) return false;
+    if (!runUntil([&] { return logCount("GoldPanInteraction: pan object attached to player") > attached; }))
+        return false;
+    const int swept = logCount("GoldPanInteraction: sweep complete");
+    auto& input = game->state<sim::Input>();
+    input.hold(std::string_view("INPUT_CONTEXT_A"));
+    const bool done = runUntil([&] { return logCount("GoldPanInteraction: sweep complete") > swept; }, 30000);
+    input.release(std::string_view("INPUT_CONTEXT_A"));
+    return done && runUntil([&] { return holdingFind(); }, 10000);
+}
+
+void ActivityTest::confirmFind() {
+    game->runFrames(2);
+    game->state<sim::Input>().press(std::string_view("INPUT_CONTEXT_B"));
+    ASSERT_TRUE(runUntil([&] { return !holdingFind(); }, 2000));
+    game->runFrames(3);
 }
 
 } // namespace testing_support

@@ -64,6 +64,9 @@ class ActivityTest : public GameTest {
     void buildStation(std::int32_t spot);
     // The bucket's pick-up point and where it stands.
     Position bucketPointAt();
+    // Read from the simulated world (the station's own queries call the host: script fibre only).
+    bool stationStands();
+    bool panAttached();
     // The station's object of that model, found in the simulated world.
     std::int32_t stationObject(const char* model);
     Position cradleAt();
@@ -74,6 +77,14 @@ class ActivityTest : public GameTest {
     void fetchAndPourWater();
     // The player puts the bucket down with the drop prompt, away from the cradle.
     void setBucketDown();
+    // Stood a metre from the pan, with empty hands.
+    void standByPan();
+    // The pan picked up (first batch) or walked to again (later ones), swept with the sweep control
+    // held, until the find is held up; false when it never is.
+    bool panUntilFind(bool pickUp);
+    // The leave control confirms the find held up; waits until it is put away.
+    void confirmFind();
+    bool holdingFind();
 };
 
 } // namespace testing_support
