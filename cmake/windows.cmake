@@ -38,6 +38,8 @@ include(CheckIPOSupported)
 check_ipo_supported(RESULT RILLSTONE_IPO OUTPUT RILLSTONE_IPO_PROBLEM LANGUAGES CXX)
 if(RILLSTONE_IPO)
   set_target_properties(Rillstone PROPERTIES INTERPROCEDURAL_OPTIMIZATION ON)
+  # One partition: split ones leave a local clone of a library template unresolved (GCC 12).
+  target_link_options(Rillstone PRIVATE -flto-partition=one)
 endif()
 add_dependencies(Rillstone hook_import_lib)
 target_link_libraries(Rillstone PRIVATE ${HOOK_IMPORT_LIB})
