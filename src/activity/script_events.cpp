@@ -4,6 +4,8 @@
 #include "core/process.h"
 #include "host/ops/events.h"
 
+#include <string>
+
 namespace rs {
 
 ScriptEventOutbox::Slot* ScriptEventOutbox::oldest(Status status, std::uint32_t beforeUpdate) {
