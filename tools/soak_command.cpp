@@ -34,6 +34,8 @@ int tool::soakCommand(const Args& args) {
             o.data = args[++k];
         else if (args[k] == "--no-faults")
             o.faults = false;
+        else if (args[k] == "--calm")
+            o.restless = false;
         else {
             std::fprintf(stderr, "rillstone soak: unknown or incomplete option '%s'\n", args[k].c_str());
             return 2;
@@ -43,9 +45,10 @@ int tool::soakCommand(const Args& args) {
     std::fputs(formatSoakResult(o, result).c_str(), stdout);
     if (!result.passed) {
         std::fprintf(stderr, "the plug-in's log ends:\n%s", result.logTail.c_str());
-        std::fprintf(stderr, "%s\nreplay: rillstone soak --seed %llu --frames %llu%s\n",
+        std::fprintf(stderr, "%s\nreplay: rillstone soak --seed %llu --frames %llu%s%s\n",
                      result.failure.c_str(), static_cast<unsigned long long>(o.seed),
-                     static_cast<unsigned long long>(result.counts.frames), o.faults ? "" : " --no-faults");
+                     static_cast<unsigned long long>(result.counts.frames), o.faults ? "" : " --no-faults",
+                     o.restless ? "" : " --calm");
         return 1;
     }
     return 0;

@@ -63,8 +63,8 @@ void SoakHistory::trim(sim::Game& game, SoakWatch& watch) {
     inventory.feed.clear();
 
     sim::Screen& screen = game.state<sim::Screen>();
+    // Help messages stay: the autopilot reads them back from where it last looked.
     screen.messages.clear();
-    screen.helps.clear();
 
     sim::Prompts& prompts = game.state<sim::Prompts>();
     std::erase_if(prompts.prompts, [](const auto& entry) { return entry.second.deleted; });

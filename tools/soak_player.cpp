@@ -1,5 +1,6 @@
 #include "tools/soak_player.h"
 
+#include "sim/autopilot.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
 #include "sim/faults.h"
@@ -8,15 +9,6 @@
 #include "sim/ped_state.h"
 #include "sim/player_motion.h"
 #include "sim/task_state.h"
-
-#if __has_include("sim/autopilot.h")
-#include "sim/autopilot.h"
-#define SOAK_HAS_AUTOPILOT 1
-#else
-namespace sim {
-class Autopilot {};
-} // namespace sim
-#endif
 
 #include <cmath>
 #include <iterator>
@@ -41,8 +33,8 @@ float distance(const Position& a, const Position& b) {
 
 } // namespace
 
-SoakPlayer::SoakPlayer(std::uint64_t seed, const std::string& langFile)
-    : random_(seed ^ 0x5D0A7C3B1E2F4A69ull), langFile_(langFile) {
+SoakPlayer::SoakPlayer(std::uint64_t seed, const std::string& langFile, bool restless)
+    : random_(seed ^ 0x5D0A7C3B1E2F4A69ull), langFile_(langFile), restless_(restless) {
     restartPilot();
 }
 
@@ -57,13 +49,11 @@ std::uint32_t SoakPlayer::between(std::uint32_t low, std::uint32_t high) {
 }
 
 void SoakPlayer::restartPilot() {
-#ifdef SOAK_HAS_AUTOPILOT
     sim::AutopilotOptions options;
     options.seed = static_cast<std::uint32_t>(random_());
     options.refills = static_cast<int>(between(0, 3));
     options.texts.readLangFile(langFile_);
     autopilot_ = std::make_unique<sim::Autopilot>(options);
-#endif
     pilotPhase_ = -1;
     ++pilotRuns_;
 }
@@ -77,7 +67,7 @@ void SoakPlayer::step(sim::Game& game) {
         armed_ = false;
         return;
     }
-    restless(game);
+    if (restless_) restless(game);
     fightRobbers(game);
     pilot(game);
 }
@@ -183,7 +173,6 @@ void SoakPlayer::fightRobbers(sim::Game& game) {
 
 void SoakPlayer::pilot(sim::Game& game) {
     if (walkingOff_ || lootTarget_ != 0) return;
-#ifdef SOAK_HAS_AUTOPILOT
     autopilot_->step(game);
     const int phase = static_cast<int>(autopilot_->phase());
     if (phase != pilotPhase_) {
@@ -196,9 +185,6 @@ void SoakPlayer::pilot(sim::Game& game) {
         count("gives up and starts over");
         restartPilot();
     }
-#else
-    (void)game;
-#endif
 }
 
 } // namespace tool

@@ -19,7 +19,8 @@ namespace tool {
 
 class SoakPlayer {
   public:
-    SoakPlayer(std::uint64_t seed, const std::string& langFile);
+    // Without restless input the autopilot plays alone.
+    SoakPlayer(std::uint64_t seed, const std::string& langFile, bool restless = true);
     ~SoakPlayer();
 
     // Before each frame.
@@ -40,6 +41,7 @@ class SoakPlayer {
 
     std::mt19937_64 random_;
     std::string langFile_;
+    bool restless_;
     std::unique_ptr<sim::Autopilot> autopilot_;
     int pilotPhase_ = -1;
     std::uint32_t pilotPhaseSinceMs_ = 0;

@@ -114,7 +114,8 @@ SoakResult runSoak(const SoakOptions& options) {
     if (options.faults) setSoakFaults(faults);
 
     SoakWatch watch(game);
-    SoakPlayer player(mix(options.seed, 5), (folder.root() / "Rillstone" / "Lang.dat").string());
+    SoakPlayer player(mix(options.seed, 5), (folder.root() / "Rillstone" / "Lang.dat").string(),
+                      options.restless);
     SoakHistory history;
     for (std::uint64_t frame = 1; frame <= options.frames; ++frame) {
         player.step(game);

@@ -1,5 +1,7 @@
 #include "tools/soak_watch.h"
 
+#include "activity/bucket_interaction.h"
+#include "activity/gold_pan_interaction.h"
 #include "activity/gold_stand_interface.h"
 #include "activity/gold_stand_locations.h"
 #include "activity/rillstone_manager.h"
@@ -74,7 +76,7 @@ std::string LiveObjects::describe() const {
            ", blips " + std::to_string(blips) + ", peds " + std::to_string(peds) + ", objects " +
            std::to_string(objects) + ", prop sets " + std::to_string(propsets) + ", sequences " +
            std::to_string(sequences) + ", groups " + std::to_string(groups) + ", conversations " +
-           std::to_string(conversations);
+           std::to_string(conversations) + (objectModels.empty() ? "" : " (objects: " + objectModels + ")");
 }
 
 SoakWatch::SoakWatch(sim::Game& game) : game_(game) {
@@ -276,8 +278,11 @@ LiveObjects SoakWatch::liveObjects() const {
     for (const auto& [handle, e] : world.entities) {
         if (e.kind != sim::EntityKind::Object || (testSet != 0 && e.propset == testSet)) continue;
         if (std::find(tasks.releasedObjects.begin(), tasks.releasedObjects.end(), handle) ==
-            tasks.releasedObjects.end())
+            tasks.releasedObjects.end()) {
             ++live.objects;
+            live.objectModels += (live.objectModels.empty() ? "" : ", ") + world.names.describe(e.model) +
+                                 " " + std::to_string(handle);
+        }
     }
     live.propsets = world.propsets.size() - (world.findPropset(testSet) != nullptr ? 1 : 0);
     live.sequences = tasks.sequences.size();
@@ -311,6 +316,27 @@ SoakWatch::Result SoakWatch::checkGrowth() {
 void SoakWatch::watchInteractions() {
     const rs::RillstoneManager* manager = rs::process().manager.get();
     if (manager == nullptr) return;
+    if (const rs::BucketInteraction* bucket = manager->bucketInteraction()) {
+        using B = rs::BucketInteraction;
+        // The fill's scenario and the pour's walk and scenario take seconds.
+        stuck_.watch("BucketInteraction", [bucket] { return bucket->state(); },
+                     {{B::PickingUp, {"PickingUp", B::pickUpTimeoutMs + 5000}},
+                      {B::Filling, {"Filling", 20000}},
+                      {B::StartPouring, {"StartPouring", 10000}},
+                      {B::Pouring, {"Pouring", 30000}},
+                      {B::ResettingBucket, {"ResettingBucket", 10000}}});
+    }
+    if (const rs::GoldPanInteraction* pan = manager->panInteraction()) {
+        using P = rs::GoldPanInteraction;
+        // The search clip runs seconds; a find is put away by itself after a few.
+        stuck_.watch("GoldPanInteraction", [pan] { return pan->state(); },
+                     {{P::WalkingToPan, {"WalkingToPan", P::attachTimeoutMs + 5000}},
+                      {P::AttachingPan, {"AttachingPan", P::attachTimeoutMs + 5000}},
+                      {P::StartingSearch, {"StartingSearch", 20000}},
+                      {P::Searching, {"Searching", 20000}},
+                      {P::ShowingFind, {"ShowingFind", 30000}},
+                      {P::ReturningPan, {"ReturningPan", 10000}}});
+    }
     if (const rs::RobberyInteraction* robbery = manager->robbery()) {
         using R = rs::RobberyInteraction;
         // The robbers' model may load late; the leader flees to a town until he is far enough.
