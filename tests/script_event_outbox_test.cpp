@@ -10,6 +10,7 @@
 #include "host/script_hook.h"
 #include "sim/core_state.h"
 #include "sim/event_state.h"
+#include "sim/faults.h"
 #include "sim/input_state.h"
 #include "sim/inventory_state.h"
 #include "support/activity_fixture.h"
@@ -28,9 +29,15 @@ TEST(ScriptEventOutboxTest, ADeliveredEventIsOursOnce) {
     outbox.beginUpdate();
     ASSERT_NE(outbox.add(reward), nullptr);
     EXPECT_EQ(outbox.takeDelivered(reward), Delivery::Ours);
-    EXPECT_EQ(outbox.takeDelivered(reward), Delivery::Foreign) << "a second one is another sender's";
+    outbox.beginUpdate();
+    EXPECT_EQ(outbox.takeDelivered(reward), Delivery::HandledAlready) << "the host delivering it again";
     EXPECT_EQ(outbox.takeDelivered(create), Delivery::Foreign);
     EXPECT_EQ(outbox.waitingCount(), 0u);
+    for (std::uint32_t k = 0; k <= rs::ScriptEventOutbox::rememberUpdates; ++k) {
+        outbox.beginUpdate();
+        outbox.forgetOld();
+    }
+    EXPECT_EQ(outbox.takeDelivered(reward), Delivery::Foreign) << "later, one is another sender's";
 }
 
 TEST(ScriptEventOutboxTest, AnUndeliveredEventIsHandedOverFromTheNextUpdateOnAndALateDeliveryIgnored) {
@@ -145,6 +152,28 @@ TEST_F(EventsAcrossWaitsTest, AConfirmedFindIsPaidOnceAcrossAWaitAndALateDeliver
     game->runFrames(3);
     EXPECT_EQ(hostDeliveries(), delivered + 1);
     EXPECT_EQ(rewardEvents(), 1);
+}
+
+TEST_F(EventsAcrossWaitsTest, AFindTheHostDeliversTwiceIsPaidOnce) {
+    buildStation(11);
+    fetchAndPourWater();
+    setBucketDown();
+    standByPan();
+    ASSERT_TRUE(panUntilFind(true));
+    const std::uint32_t item = rs::process().rewards->nextReward();
+    const auto& changes = game->state<sim::InventoryState>().itemChanges;
+    const std::size_t changesBefore = changes.size();
+    const int delivered = hostDeliveries();
+    sim::faults(*game).set(sim::FaultKind::EventTwice, 1.0);
+    game->state<sim::Input>().press(std::string_view("INPUT_CONTEXT_B"));
+    ASSERT_TRUE(runUntil([&] { return rewardEvents() == 1; }, 3000));
+    game->runFrames(5);
+    EXPECT_EQ(sim::faults(*game).count(sim::FaultKind::EventTwice), 1u);
+    EXPECT_EQ(hostDeliveries(), delivered + 2) << "the host showed it in two frames";
+    EXPECT_EQ(rewardEvents(), 1);
+    if (item != sim::joaat("provision_pebble")) {
+        EXPECT_EQ(changes.size(), changesBefore + 1) << "paid once";
+    }
 }
 
 TEST_F(EventsAcrossWaitsTest, AnotherSendersEventsAreHandledAsBefore) {

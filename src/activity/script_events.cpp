@@ -36,9 +36,14 @@ ScriptEventOutbox::Delivery ScriptEventOutbox::takeDelivered(const ScriptEventPa
         if (found == nullptr || slot.order < found->order) found = &slot;
     }
     if (found == nullptr) return Delivery::Foreign;
-    const bool handled = found->status == Status::Remembered;
-    found->status = Status::Free;
-    return handled ? Delivery::HandledAlready : Delivery::Ours;
+    if (found->status == Status::Remembered) {
+        found->status = Status::Free;
+        return Delivery::HandledAlready;
+    }
+    // A host may deliver an event twice: it is remembered as handled, like one taken undelivered.
+    found->status = Status::Remembered;
+    found->update = update_;
+    return Delivery::Ours;
 }
 
 bool ScriptEventOutbox::takeUndelivered(ScriptEventPayload& payload) {

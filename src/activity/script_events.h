@@ -5,8 +5,9 @@
 // (a station being built, the pan's return, an animation dictionary loading) can let that window
 // pass before the manager reads the queue. Every event posted here is therefore also kept in the
 // outbox: the manager pays off what the host delivers against it, handles what the host did not
-// deliver from the outbox, and remembers that for a few updates so that a late delivery is not
-// handled twice. The outbox also owns the payload the host reads, so nothing dangles.
+// deliver from the outbox, and remembers either for a few updates so that a late or a second
+// delivery is not handled twice. The outbox also owns the payload the host reads, so nothing
+// dangles.
 #pragma once
 
 #include <array>
@@ -26,12 +27,12 @@ class ScriptEventOutbox {
   public:
     // Far more than the two posters can post between two updates (one event each).
     static constexpr std::size_t capacity = 8;
-    // Manager updates an event handled from the outbox is remembered for, against a late delivery.
+    // Manager updates a handled event is remembered for, against a late or a second delivery.
     static constexpr std::uint32_t rememberUpdates = 4;
 
     enum class Delivery {
         Ours,           // posted here and not yet handled: handle it now
-        HandledAlready, // posted here and handled from the outbox: a late delivery, ignore it
+        HandledAlready, // posted here and handled a few updates ago: a late or second delivery, ignore it
         Foreign,        // another script posted it: handle it
     };
 
@@ -41,7 +42,7 @@ class ScriptEventOutbox {
 
     // A slot holding the payload, for the host to read; null when every slot waits for delivery.
     const ScriptEventPayload* add(const ScriptEventPayload& payload);
-    // An event the host delivered: matched against the outbox and removed from it when found.
+    // An event the host delivered: matched against the outbox, and remembered as handled.
     Delivery takeDelivered(const ScriptEventPayload& payload);
     // The oldest event posted before this update that the host has not delivered, now marked as
     // handled here; false when there is none.
