@@ -185,6 +185,29 @@ TEST_F(ManagerTest, AbandonedJustBeyond250Metres) {
     EXPECT_EQ(rs::process().station->location(), nullptr);
 }
 
+TEST_F(ManagerTest, AStationWhosePropSetTheGameRemovedIsCleanedUp) {
+    start();
+    placePlayer(spotPosition(11));
+    game->runFrames(1);
+    post("RILLSTONE_CREATE_STATION", 11);
+    ASSERT_TRUE(game->runUntil([&] { return stationBuilt(); }, 20000));
+    game->runFrames(5);
+    const auto& map = game->state<sim::MapState>();
+    ASSERT_EQ(map.scenarioPoints.size(), 1u) << "the bucket's point";
+
+    auto& world = game->state<sim::EntityState>();
+    world.removePropset(world.propsets.begin()->first);
+    game->runFrames(2);
+    EXPECT_EQ(logCount("RillstoneManager: gold stand lost, cleaning up"), 1);
+    EXPECT_TRUE(map.scenarioPoints.empty());
+    EXPECT_EQ(rs::process().station->location(), nullptr);
+    game->runFrames(2);
+    EXPECT_EQ(spotsWithBlips(), allSpots()) << "the spots' blips are back";
+    for (const auto& [handle, blip] : map.blips)
+        EXPECT_EQ(blip.style, spotBlipStyle) << "blip " << blip.name << " outlived the station";
+    EXPECT_EQ(logCount("RillstoneManager: gold stand lost, cleaning up"), 1) << "once";
+}
+
 class RewardEventTest : public ManagerTest {
   protected:
     void SetUp() override {

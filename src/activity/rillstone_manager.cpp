@@ -173,7 +173,14 @@ bool RillstoneManager::createStationAt(std::int32_t id) {
 }
 
 void RillstoneManager::checkAbandonment() {
-    if (!isStationActive()) return;
+    if (!isStationActive()) {
+        // The game can remove the prop set itself; the station's point and blips would stay.
+        if (station_ != nullptr && station_->location() != nullptr) {
+            LogFile::write("RillstoneManager: gold stand lost, cleaning up");
+            station_->cleanUp();
+        }
+        return;
+    }
     if (distanceToPosition(process().playerPed, station_->standPosition()) > abandonDistance) {
         LogFile::write("RillstoneManager: gold stand abandoned, cleaning up");
         station_->cleanUp();
