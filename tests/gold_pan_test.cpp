@@ -232,6 +232,25 @@ TEST_F(PanTest, APanLeftOfferingAtARemovedStationIsNotOfferedAtTheNextBeforeAPou
     EXPECT_EQ(panState(), rs::GoldPanInteraction::WaitingForMaterial);
 }
 
+TEST_F(PanTest, ABatchCutShortByTheStationGoingDoesNotGoOnAtTheNext) {
+    ASSERT_TRUE(panUntilFind(true));
+    ASSERT_EQ(panState(), rs::GoldPanInteraction::ShowingFind);
+    placePlayer(standOf(12)); // the station goes with a find held up
+    game->runFrames(3);
+    ASSERT_FALSE(stationStands());
+    EXPECT_EQ(panState(), rs::GoldPanInteraction::WaitingForMaterial);
+    EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr) << "the find put away";
+    EXPECT_EQ(manager().panInteraction()->findObject(), 0);
+
+    const int helpsBefore = helpCount("out_of_material");
+    buildStation(12);
+    standByPan();
+    game->runFor(2000);
+    EXPECT_EQ(panState(), rs::GoldPanInteraction::WaitingForMaterial);
+    EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr) << "no walk to the new pan";
+    EXPECT_EQ(helpCount("out_of_material"), helpsBefore) << "nothing washed out at a new station";
+}
+
 TEST_F(PanTest, ARobberyWhileThePanIsOfferedTakesTheOfferBack) {
     game->runFrames(3);
     ASSERT_EQ(onScreen(pickUpLabel), 2);

@@ -52,6 +52,7 @@ void GoldPanInteraction::update() {
         pickUpPrompt_.setEnabled(true);
         sweepPrompt_->setEnabled(true);
         leavePrompt_.setEnabled(true);
+        abandonBatch();
         return;
     }
     drawNumber(state_);
@@ -320,6 +321,18 @@ void GoldPanInteraction::returnPan() {
 // would otherwise be offered at the next one before any water is poured.
 bool GoldPanInteraction::cradleUnusable() const {
     return station_->materialLevel() <= 0.0f || station_->robberyInProgress();
+}
+
+// A batch the station's going cut short ends here: carried over, it would go on at the next
+// station, from an empty cradle.
+void GoldPanInteraction::abandonBatch() {
+    if (state_ == WaitingForMaterial) return;
+    const bool playerBusy = state_ != WaitingForPanObject && state_ != OfferingPan;
+    // A robbery under way has the player's hands up.
+    if (playerBusy && !station_->robberyInProgress()) ops::endCurrentActivity(player(), 1, 1);
+    dropFindObject();
+    recreateSweepPrompt(false);
+    state_ = WaitingForMaterial;
 }
 
 void GoldPanInteraction::backToWaitingForMaterial() {
