@@ -286,6 +286,7 @@ Propset& EntityState::addPropset(const Game& game, std::uint32_t hash, const Pos
             Entity& child = addObject(joaat(part.model), Position{p.x + off.x, p.y + off.y, p.z + off.z},
                                       set.heading + part.heading);
             child.propset = set.handle;
+            child.byScript = true;
             set.children.push_back(child.handle);
         }
     }

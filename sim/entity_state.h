@@ -148,6 +148,7 @@ struct Entity {
     std::int32_t attachedTo = 0;
     Position attachOffset;    // from the parent, in its frame
     std::int32_t propset = 0; // the prop set it came with
+    bool byScript = false;    // made by a script's call (a ped, an object, a prop set's piece), not the game
 
     // Objects: what the creation and the two set-up settings said.
     bool dynamic = false;

@@ -41,6 +41,7 @@ const Register createPed{0xD49F9B0955C367DE, "create ped", {"uffffiiii"}, 'i', [
                                                          s.names.describe(c.u(0)) + " that is not loaded");
                              if (zeroHandleStrikes(c.game)) return c.note("fault: no ped");
                              Entity& ped = s.addPed(c.u(0), c.pos(1), c.f(4));
+                             ped.byScript = true;
                              c.note(describeEntity(s, ped.handle) + " at " + formatPosition(ped.position));
                              c.ret(ped.handle);
                          }};
@@ -72,6 +73,7 @@ const Register createObject{0x509D5878EB39E842, "create object", {"ufffiiiii"}, 
                                 if (zeroHandleStrikes(c.game)) return c.note("fault: no object");
                                 Entity& object = s.addObject(c.u(0), c.pos(1), 0.0f);
                                 object.dynamic = c.i(6) != 0;
+                                object.byScript = true;
                                 c.note(describeEntity(s, object.handle) + " at " +
                                        formatPosition(object.position));
                                 c.ret(object.handle);

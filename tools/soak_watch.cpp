@@ -76,7 +76,8 @@ std::string LiveObjects::describe() const {
            ", blips " + std::to_string(blips) + ", peds " + std::to_string(peds) + ", objects " +
            std::to_string(objects) + ", prop sets " + std::to_string(propsets) + ", sequences " +
            std::to_string(sequences) + ", groups " + std::to_string(groups) + ", conversations " +
-           std::to_string(conversations) + (objectModels.empty() ? "" : " (objects: " + objectModels + ")");
+           std::to_string(conversations) + (objectModels.empty() ? "" : " (objects: " + objectModels + ")") +
+           (pointTypes.empty() ? "" : " (points: " + pointTypes + ")");
 }
 
 SoakWatch::SoakWatch(sim::Game& game) : game_(game) {
@@ -270,13 +271,16 @@ LiveObjects SoakWatch::liveObjects() const {
     const sim::MapState& map = game_.state<sim::MapState>();
     live.prompts = game_.state<sim::Prompts>().liveCount();
     live.scenarioPoints = map.scenarioPoints.size();
+    for (const auto& [handle, point] : map.scenarioPoints)
+        live.pointTypes += (live.pointTypes.empty() ? "" : ", ") + world.names.describe(point.type);
     for (const auto& [handle, blip] : map.blips)
         if (blip.name != spotBlipName_) ++live.blips;
     live.peds = sim::scriptPeds(game_).size();
     // The developer mode's test prop set stays until it is removed again with Z.
     const std::int32_t testSet = rs::process().testPropset;
     for (const auto& [handle, e] : world.entities) {
-        if (e.kind != sim::EntityKind::Object || (testSet != 0 && e.propset == testSet)) continue;
+        if (e.kind != sim::EntityKind::Object || !e.byScript || (testSet != 0 && e.propset == testSet))
+            continue;
         if (std::find(tasks.releasedObjects.begin(), tasks.releasedObjects.end(), handle) ==
             tasks.releasedObjects.end()) {
             ++live.objects;

@@ -30,7 +30,7 @@ struct SoakCounts {
 struct LiveObjects {
     std::size_t prompts = 0, scenarioPoints = 0, blips = 0, peds = 0, objects = 0, propsets = 0,
                 sequences = 0, groups = 0, conversations = 0;
-    std::string objectModels; // the objects' models, for the account
+    std::string objectModels, pointTypes; // for the account
     std::string describe() const;
 };
 
