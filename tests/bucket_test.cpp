@@ -160,6 +160,25 @@ TEST_F(BucketTest, PouringAFullBucketLoadsTheCradleAndThenNoPourIsOffered) {
     EXPECT_TRUE(tasks().sequences.empty());
 }
 
+TEST_F(BucketTest, APourThatNeverEndsIsEndedAfterItsTimeOutAndLoadsTheCradle) {
+    pickUpBucket();
+    standInWater(0.34f);
+    ASSERT_TRUE(complete(fillLabel, "INPUT_CONTEXT_ACTION", 700));
+    ASSERT_TRUE(runUntil([&] { return station().bucketLevel() == 1.0f; }, 10000));
+    tasks().otherScenarioMs = 100000000; // the pour's scenario runs on
+    const Position cradle = cradleAt();
+    placePlayer(Position{cradle.x + 1.0f, cradle.y, cradle.z});
+    ASSERT_TRUE(complete(pourLabel, "INPUT_CONTEXT_ACTION", 700));
+    game->runFor(rs::BucketInteraction::pourTimeoutMs - 1000);
+    EXPECT_EQ(bucketState(), rs::BucketInteraction::Pouring) << "the pour may still end";
+    game->runFor(2000);
+    EXPECT_EQ(logCount("BucketInteraction: the pour did not end in time, ended"), 1);
+    EXPECT_EQ(bucketState(), rs::BucketInteraction::Carrying);
+    EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr) << "the player is free again";
+    EXPECT_EQ(station().materialLevel(), 1.0f);
+    EXPECT_EQ(station().bucketLevel(), 0.0f);
+}
+
 TEST_F(BucketTest, PoursGoOnWithAPoolOfOneSequence) {
     tasks().poolSize = 1;
     for (int pour = 0; pour < 3; ++pour) {

@@ -247,6 +247,7 @@ void BucketInteraction::startPouring() {
     ops::performTaskSequence(player(), sequence);
     // The player has a copy; the host's pool of sequences is small.
     ops::releaseTaskSequence(&sequence);
+    pourTimer_.restart();
     scriptWait(500);
     state_ = Pouring;
 }
@@ -256,8 +257,13 @@ void BucketInteraction::pour() {
     dropPrompt_.setEnabled(false);
     fillPrompt_.setEnabled(false);
     pourPrompt_.setEnabled(false);
-    if (ops::taskSequenceProgress(player()) == -1) {
-        // Ended or interrupted, the cradle counts as loaded.
+    const bool ended = ops::taskSequenceProgress(player()) == -1;
+    if (!ended && pourTimer_.elapsedMs() > pourTimeoutMs) {
+        LogFile::write("BucketInteraction: the pour did not end in time, ended");
+        ops::endCurrentActivity(player(), 1, 1);
+    }
+    if (ended || pourTimer_.elapsedMs() > pourTimeoutMs) {
+        // Ended, interrupted or cut short, the cradle counts as loaded.
         station_->setBucketLevel(0.0f);
         station_->setMaterialLevel(1.0f);
         state_ = Carrying;

@@ -34,6 +34,8 @@ class BucketInteraction : public Executable {
     static constexpr std::int32_t waterDepthTutorialMs = 3000;
     // The pick-up puts the bucket in hand within a few seconds; after this the player may try again.
     static constexpr std::int32_t pickUpTimeoutMs = 10000;
+    // The pour walks a step and runs a scenario of a few seconds; after this it is not ending.
+    static constexpr std::int32_t pourTimeoutMs = 15000;
     static constexpr std::uint32_t bucketWeapon = 0x5C54EFD4;
 
     // The pick-up shares its control with the pan's (may be null).
@@ -74,6 +76,7 @@ class BucketInteraction : public Executable {
     Prompt fillPrompt_;
     Prompt pourPrompt_;
     NamedTimer pickUpTimer_;
+    NamedTimer pourTimer_;
 };
 
 } // namespace rs
