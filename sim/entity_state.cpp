@@ -96,7 +96,6 @@ bool Assets::request(const Game& game, AssetKind kind, std::uint32_t hash) {
     l.requested = true;
     l.requestedAtMs = game.clockMs();
     l.requestedAtFrame = game.frameNumber();
-    l.heldBack = false;
     l.extraDelayMs = 0;
     return true;
 }
@@ -105,7 +104,7 @@ bool Assets::loaded(const Game& game, AssetKind kind, std::uint32_t hash) const 
     const AssetRule& r = rule(kind, hash);
     if (r.kind != AssetRule::Kind::Loads) return false;
     auto it = loading.find({kind, hash});
-    if (it == loading.end() || !it->second.requested || it->second.heldBack) return false;
+    if (it == loading.end() || !it->second.requested) return false;
     return game.clockMs() - it->second.requestedAtMs >= r.delayMs + it->second.extraDelayMs &&
            game.frameNumber() - it->second.requestedAtFrame >= r.delayFrames;
 }

@@ -71,8 +71,7 @@ struct Assets {
         std::uint32_t requestedAtMs = 0;
         std::uint32_t requestedAtFrame = 0;
         int requests = 0;
-        // Faults (sim/faults.h): never loads until released, or loads this much later.
-        bool heldBack = false;
+        // Faults (sim/faults.h): loads this much later.
         std::uint32_t extraDelayMs = 0;
     };
 

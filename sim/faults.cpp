@@ -204,10 +204,10 @@ void loadingStarted(Game& game, AssetKind kind, std::uint32_t hash) {
     Assets::Loading& loading = world.assets.loading[{kind, hash}];
     switch (kind) {
     case AssetKind::Propset:
-        loading.heldBack = f.strikes(FaultKind::PropsetNeverLoads);
+        if (f.strikes(FaultKind::PropsetNeverLoads)) loading.extraDelayMs = f.stallMs;
         break;
     case AssetKind::AnimDictionary:
-        loading.heldBack = f.strikes(FaultKind::AnimNeverLoads);
+        if (f.strikes(FaultKind::AnimNeverLoads)) loading.extraDelayMs = f.stallMs;
         break;
     case AssetKind::Model:
         if (f.strikes(FaultKind::ModelSlowToLoad)) loading.extraDelayMs = f.slowLoadMs;

@@ -5,7 +5,8 @@
 // Opportunities, by kind:
 //   EntityVanishes      each world frame: a random entity of the script's (object or ped) is gone
 //   PropsetVanishes     each world frame with a prop set standing: one goes, with its objects
-//   PropsetNeverLoads   each first request of a prop set asset: it never loads until released
+//   PropsetNeverLoads   each first request of a prop set asset: it does not load for stallMs, far
+//                       beyond any wait of the plug-in's (released and asked again, it starts anew)
 //   AnimNeverLoads      each first request of an animation dictionary: likewise
 //   ModelSlowToLoad     each first request of a model: it takes slowLoadMs longer
 //   InventoryRefuses    each item add or removal: refused as if the inventory were full
@@ -52,6 +53,7 @@ struct Faults {
     std::uint64_t generator = 0x853C49E6748FEA9Bull;
 
     std::uint32_t slowLoadMs = 8000;
+    std::uint32_t stallMs = 60000;
     std::uint32_t respawnMs = 6000;
 
     // The player's death, while it lasts.
@@ -81,7 +83,7 @@ bool zeroHandleStrikes(Game& game);
 // An item add or removal is refused.
 bool inventoryRefusalStrikes(Game& game);
 // An asset's loading has just started (its first request since it was released): a prop set or
-// dictionary may never load, a model may be slow.
+// dictionary may stall, a model may be slow.
 void loadingStarted(Game& game, AssetKind kind, std::uint32_t hash);
 // A task sequence is performed: its last step may never finish.
 bool sequenceNeverEndsStrikes(Game& game);

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         CreationCase{"Group", [](ZeroHandleTest& z) { return z.make(createGroupOp, 0); }}),
     CaseName{});
 
-TEST_F(FaultsTest, PropsetThatNeverLoadsLoadsOnceReleasedAndRequestedAgain) {
+TEST_F(FaultsTest, PropsetThatNeverLoadsStallsUntilReleasedAndRequestedAgain) {
     always(FaultKind::PropsetNeverLoads);
     call(requestPropsetOp, cradleSet);
     game->runFor(10000);
@@ -148,6 +148,15 @@ TEST_F(FaultsTest, PropsetThatNeverLoadsLoadsOnceReleasedAndRequestedAgain) {
     game->runFrames(3);
     EXPECT_TRUE(propsetLoaded());
     EXPECT_EQ(faults().count(FaultKind::PropsetNeverLoads), 1u);
+}
+
+TEST_F(FaultsTest, AStalledPropsetLoadsAfterTheStall) {
+    always(FaultKind::PropsetNeverLoads);
+    call(requestPropsetOp, cradleSet);
+    game->runFor(faults().stallMs - 1000);
+    EXPECT_FALSE(propsetLoaded());
+    game->runFor(2000);
+    EXPECT_TRUE(propsetLoaded());
 }
 
 TEST_F(FaultsTest, SlowModelLoadsItsDelayLater) {

@@ -1,5 +1,8 @@
 #include "tools/soak_player.h"
 
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
+#include "core/process.h"
 #include "sim/autopilot.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
@@ -23,9 +26,21 @@ constexpr const char* controls[] = {"INPUT_CONTEXT_X", "INPUT_CONTEXT_B", "INPUT
                                     "INPUT_CONTEXT_ACTION"};
 // F1, F2, F3, K, X, Z. Not N: the developer mode's test ped is never let go of, by design.
 constexpr std::uint32_t developerKeys[] = {112, 113, 114, 75, 88, 90};
-// A player who makes no headway for this long gives up and starts over.
-constexpr std::uint32_t patienceMs = 120000;
+// A player who makes no headway for this long gives up and starts over: a run to a far spot takes
+// a minute or two, a sweep twenty seconds.
+std::uint32_t patience(sim::Autopilot::Phase phase) {
+    switch (phase) {
+    case sim::Autopilot::Sweeping:
+    case sim::Autopilot::KeepingFind:
+    case sim::Autopilot::AwaitingNextBatch:
+        return 60000;
+    default:
+        return 180000;
+    }
+}
 constexpr float lootWalkRange = 60.0f;
+// Beyond the plug-in's 250 m a station is taken down.
+constexpr float leaveDistance = 260.0f;
 
 float distance(const Position& a, const Position& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -61,7 +76,7 @@ void SoakPlayer::restartPilot() {
 void SoakPlayer::step(sim::Game& game) {
     if (sim::faults(game).playerDead) {
         // Whatever was under way is forgotten; the player starts over once back.
-        if (pilotPhase_ != -1) restartPilot();
+        startOver_ = true;
         walkingOff_ = false;
         lootTarget_ = 0;
         armed_ = false;
@@ -77,15 +92,21 @@ void SoakPlayer::restless(sim::Game& game) {
     sim::EntityState& world = sim::entities(game);
     const std::uint32_t now = game.clockMs();
 
-    if (chance(1.0 / 150)) {
-        input.press(std::string_view(controls[between(0, std::size(controls) - 1)]));
+    // A control already held down (by the autopilot) cannot be pressed again.
+    const auto pick = [&]() -> std::uint32_t {
+        const std::uint32_t control = sim::joaat(controls[between(0, std::size(controls) - 1)]);
+        return input.isDown(control) ? 0 : control;
+    };
+    if (chance(1.0 / 900)) {
+        if (const std::uint32_t control = pick()) input.press(control);
         count("presses a control");
     }
-    if (chance(1.0 / 400)) {
-        input.hold(std::string_view(controls[between(0, std::size(controls) - 1)]), between(100, 5000));
+    if (chance(1.0 / 1800)) {
+        if (const std::uint32_t control = pick()) input.hold(control, between(100, 5000));
         count("holds a control");
     }
-    if (!walkingOff_ && lootTarget_ == 0 && chance(1.0 / 5000)) {
+    if (!walkingOff_ && lootTarget_ == 0 && chance(1.0 / 15000)) {
+        resumeMotion_ = game.state<sim::PlayerMotion>();
         game.state<sim::PlayerMotion>().walk(1.5f + static_cast<float>(between(0, 25)) / 10.0f,
                                              static_cast<float>(between(0, 359)));
         walkingOff_ = true;
@@ -93,11 +114,11 @@ void SoakPlayer::restless(sim::Game& game) {
         count("walks off");
     }
     if (walkingOff_ && static_cast<std::int32_t>(now - walkingOffUntilMs_) >= 0) {
-        game.state<sim::PlayerMotion>().stop();
+        // The autopilot takes up where it was, as a player who comes back: on the way it was.
+        game.state<sim::PlayerMotion>() = resumeMotion_;
         walkingOff_ = false;
-        restartPilot();
     }
-    if (!armed_ && chance(1.0 / 6000)) {
+    if (!armed_ && chance(1.0 / 20000)) {
         sim::playerDrawWeapon(game, sim::joaat("WEAPON_REVOLVER_CATTLEMAN"));
         armed_ = true;
         holsterAtMs_ = now + between(1000, 12000);
@@ -115,7 +136,7 @@ void SoakPlayer::restless(sim::Game& game) {
             armed_ = false;
         }
     }
-    if (world.player().weapon == sim::weaponBucket && chance(1.0 / 1500)) {
+    if (world.player().weapon == sim::weaponBucket && chance(1.0 / 6000)) {
         sim::knockBucketOutOfHand(game);
         count("has the bucket knocked away");
     }
@@ -136,6 +157,7 @@ void SoakPlayer::fightRobbers(sim::Game& game) {
             const sim::Entity* e = world.find(ped);
             if (m == nullptr || e == nullptr || m->looted || m->health > w.woundedHealth) continue;
             if (distance(world.positionOf(*e), me) > lootWalkRange || !chance(1.0 / 50)) continue;
+            if (!walkingOff_) resumeMotion_ = game.state<sim::PlayerMotion>();
             lootTarget_ = ped;
             walkingOff_ = false;
             count("goes to loot a robber");
@@ -147,16 +169,14 @@ void SoakPlayer::fightRobbers(sim::Game& game) {
         const sim::PedMind* m = w.findMind(lootTarget_);
         if (e == nullptr || m == nullptr || m->looted) {
             lootTarget_ = 0;
-            game.state<sim::PlayerMotion>().stop();
-            restartPilot();
+            game.state<sim::PlayerMotion>() = resumeMotion_;
             return;
         }
         const Position there = world.positionOf(*e);
         if (distance(there, me) <= w.lootRange * 0.8f) {
-            game.state<sim::PlayerMotion>().stop();
+            game.state<sim::PlayerMotion>() = resumeMotion_;
             if (sim::playerLootPed(game, lootTarget_)) count("loots a robber");
             lootTarget_ = 0;
-            restartPilot();
         } else {
             game.state<sim::PlayerMotion>().walkTo(there.x, there.y, 3.0f);
         }
@@ -173,6 +193,7 @@ void SoakPlayer::fightRobbers(sim::Game& game) {
 
 void SoakPlayer::pilot(sim::Game& game) {
     if (walkingOff_ || lootTarget_ != 0) return;
+    if (startOver_ && !leaveStation(game)) return;
     autopilot_->step(game);
     const int phase = static_cast<int>(autopilot_->phase());
     if (phase != pilotPhase_) {
@@ -180,11 +201,34 @@ void SoakPlayer::pilot(sim::Game& game) {
         pilotPhaseSinceMs_ = game.clockMs();
     }
     if (autopilot_->done()) {
-        restartPilot();
-    } else if (game.clockMs() - pilotPhaseSinceMs_ > patienceMs) {
-        count("gives up and starts over");
-        restartPilot();
+        startOver_ = true;
+    } else if (game.clockMs() - pilotPhaseSinceMs_ > patience(autopilot_->phase())) {
+        ++inputs_[std::string("gives up while ") + sim::Autopilot::phaseName(autopilot_->phase())];
+        startOver_ = true;
     }
+}
+
+// The autopilot starts from finding a spot: a station still standing is left behind first, far
+// enough for the plug-in to take it down. True once the new autopilot may start.
+bool SoakPlayer::leaveStation(sim::Game& game) {
+    const rs::GoldStandInterface* station = rs::process().station.get();
+    const rs::GoldStandLocation* spot = station != nullptr ? station->location() : nullptr;
+    sim::EntityState& world = sim::entities(game);
+    const Position me = world.positionOf(world.player());
+    if (spot != nullptr && distance(me, spot->standPosition) < leaveDistance) {
+        sim::PlayerMotion& motion = game.state<sim::PlayerMotion>();
+        if (!motion.moving()) {
+            const float heading = sim::headingTowards(spot->standPosition, me.x, me.y);
+            const Position away = sim::rotateByHeading(Position{0.0f, leaveDistance + 20.0f, 0.0f}, heading);
+            motion.walkTo(spot->standPosition.x + away.x, spot->standPosition.y + away.y, 5.0f);
+            count("leaves a station behind");
+        }
+        return false;
+    }
+    game.state<sim::PlayerMotion>().stop();
+    startOver_ = false;
+    restartPilot();
+    return true;
 }
 
 } // namespace tool

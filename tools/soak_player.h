@@ -4,6 +4,8 @@
 // it drawn from the seed, acting only through the simulated game's player input.
 #pragma once
 
+#include "sim/player_motion.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -38,6 +40,7 @@ class SoakPlayer {
     void fightRobbers(sim::Game& game);
     void pilot(sim::Game& game);
     void restartPilot();
+    bool leaveStation(sim::Game& game);
 
     std::mt19937_64 random_;
     std::string langFile_;
@@ -46,9 +49,11 @@ class SoakPlayer {
     int pilotPhase_ = -1;
     std::uint32_t pilotPhaseSinceMs_ = 0;
     std::uint32_t pilotRuns_ = 0;
+    bool startOver_ = false; // a new autopilot, once any station is left behind
 
     std::uint32_t walkingOffUntilMs_ = 0; // the autopilot waits while the player wanders
     bool walkingOff_ = false;
+    sim::PlayerMotion resumeMotion_; // how the player was walking before wandering off
     std::uint32_t holsterAtMs_ = 0;
     bool armed_ = false;
     std::int32_t lootTarget_ = 0;

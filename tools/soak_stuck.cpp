@@ -3,14 +3,14 @@
 namespace tool {
 
 void StuckWatch::watch(std::string name, std::function<std::int32_t()> state,
-                       std::map<std::int32_t, Busy> busy) {
-    watched_.push_back(Watched{std::move(name), std::move(state), std::move(busy)});
+                       std::map<std::int32_t, Busy> busy, std::function<bool()> running) {
+    watched_.push_back(Watched{std::move(name), std::move(state), std::move(busy), std::move(running)});
 }
 
 std::optional<std::string> StuckWatch::check(std::uint32_t nowMs) {
     for (Watched& w : watched_) {
         const std::int32_t state = w.state();
-        if (state != w.last) {
+        if (state != w.last || !w.running()) {
             w.last = state;
             w.sinceMs = nowMs;
             continue;

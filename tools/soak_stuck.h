@@ -19,8 +19,10 @@ class StuckWatch {
         std::uint32_t limitMs; // longer than the state's longest wait, with room to spare
     };
 
-    // An interaction by name, how to read its state number, and its busy states.
-    void watch(std::string name, std::function<std::int32_t()> state, std::map<std::int32_t, Busy> busy);
+    // An interaction by name, how to read its state number, its busy states, and whether it runs
+    // (one that waits for a station does nothing without one; that time does not count).
+    void watch(std::string name, std::function<std::int32_t()> state, std::map<std::int32_t, Busy> busy,
+               std::function<bool()> running);
 
     // After a frame: the first interaction over its limit, as an account, or nothing.
     std::optional<std::string> check(std::uint32_t nowMs);
@@ -30,6 +32,7 @@ class StuckWatch {
         std::string name;
         std::function<std::int32_t()> state;
         std::map<std::int32_t, Busy> busy;
+        std::function<bool()> running;
         std::int32_t last = -1;
         std::uint32_t sinceMs = 0;
     };

@@ -320,40 +320,48 @@ SoakWatch::Result SoakWatch::checkGrowth() {
 void SoakWatch::watchInteractions() {
     const rs::RillstoneManager* manager = rs::process().manager.get();
     if (manager == nullptr) return;
+    // The bucket and the pan wait for a station; the robbery runs to its end without one.
+    const auto stationRuns = [this] { return stationActive(); };
     if (const rs::BucketInteraction* bucket = manager->bucketInteraction()) {
         using B = rs::BucketInteraction;
         // The fill's scenario and the pour's walk and scenario take seconds.
-        stuck_.watch("BucketInteraction", [bucket] { return bucket->state(); },
-                     {{B::PickingUp, {"PickingUp", B::pickUpTimeoutMs + 5000}},
-                      {B::Filling, {"Filling", 20000}},
-                      {B::StartPouring, {"StartPouring", 10000}},
-                      {B::Pouring, {"Pouring", 30000}},
-                      {B::ResettingBucket, {"ResettingBucket", 10000}}});
+        stuck_.watch(
+            "BucketInteraction", [bucket] { return bucket->state(); },
+            {{B::PickingUp, {"PickingUp", B::pickUpTimeoutMs + 5000}},
+             {B::Filling, {"Filling", 20000}},
+             {B::StartPouring, {"StartPouring", 10000}},
+             {B::Pouring, {"Pouring", 30000}},
+             {B::ResettingBucket, {"ResettingBucket", 10000}}},
+            stationRuns);
     }
     if (const rs::GoldPanInteraction* pan = manager->panInteraction()) {
         using P = rs::GoldPanInteraction;
         // The search clip runs seconds; a find is put away by itself after a few.
-        stuck_.watch("GoldPanInteraction", [pan] { return pan->state(); },
-                     {{P::WalkingToPan, {"WalkingToPan", P::attachTimeoutMs + 5000}},
-                      {P::AttachingPan, {"AttachingPan", P::attachTimeoutMs + 5000}},
-                      {P::StartingSearch, {"StartingSearch", 20000}},
-                      {P::Searching, {"Searching", 20000}},
-                      {P::ShowingFind, {"ShowingFind", 30000}},
-                      {P::ReturningPan, {"ReturningPan", 10000}}});
+        stuck_.watch(
+            "GoldPanInteraction", [pan] { return pan->state(); },
+            {{P::WalkingToPan, {"WalkingToPan", P::attachTimeoutMs + 5000}},
+             {P::AttachingPan, {"AttachingPan", P::attachTimeoutMs + 5000}},
+             {P::StartingSearch, {"StartingSearch", 20000}},
+             {P::Searching, {"Searching", 20000}},
+             {P::ShowingFind, {"ShowingFind", 30000}},
+             {P::ReturningPan, {"ReturningPan", 10000}}},
+            stationRuns);
     }
     if (const rs::RobberyInteraction* robbery = manager->robbery()) {
         using R = rs::RobberyInteraction;
         // The robbers' model may load late; the leader flees to a town until he is far enough.
-        stuck_.watch("RobberyInteraction", [robbery] { return robbery->state(); },
-                     {{R::CreatingRobbers, {"CreatingRobbers", 30000}},
-                      {R::Approaching, {"Approaching", 90000}},
-                      {R::HandsUp, {"HandsUp", 30000}},
-                      {R::WaitingForPanDown, {"WaitingForPanDown", 60000}},
-                      {R::WaitingForSurrender, {"WaitingForSurrender", 30000}},
-                      {R::Robbing, {"Robbing", 60000}},
-                      {R::Fighting, {"Fighting", 300000}},
-                      {R::StartingGetaway, {"StartingGetaway", 30000}},
-                      {R::Getaway, {"Getaway", 300000}}});
+        stuck_.watch(
+            "RobberyInteraction", [robbery] { return robbery->state(); },
+            {{R::CreatingRobbers, {"CreatingRobbers", 30000}},
+             {R::Approaching, {"Approaching", 90000}},
+             {R::HandsUp, {"HandsUp", 30000}},
+             {R::WaitingForPanDown, {"WaitingForPanDown", 60000}},
+             {R::WaitingForSurrender, {"WaitingForSurrender", 30000}},
+             {R::Robbing, {"Robbing", 60000}},
+             {R::Fighting, {"Fighting", 300000}},
+             {R::StartingGetaway, {"StartingGetaway", 30000}},
+             {R::Getaway, {"Getaway", 300000}}},
+            [] { return true; });
     }
 }
 
