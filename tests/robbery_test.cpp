@@ -272,6 +272,33 @@ TEST_F(DevRobberyTest, ALeaderKilledWhileTheRobbersWalkUpEndsTheRobbery) {
     expectNothingLeftBehind();
 }
 
+TEST_F(DevRobberyTest, ALeaderKilledAfterTheRobberyIsLootedForWhatHeTook) {
+    holdUp();
+    surrender();
+    ASSERT_TRUE(game->runUntil(
+        [&] {
+            return logHas("RobPlayerTask: item robbed: " +
+                          std::to_string(static_cast<std::int32_t>(sim::joaat("provision_gold_nugget"))));
+        },
+        30000));
+    ASSERT_EQ(cash(), 4900);
+    // A blow keeps the fight going; the leader falls in it.
+    const std::vector<std::int32_t> robbers = robbery().robbers();
+    const std::int32_t leader = robbery().leader();
+    for (const std::int32_t ped : robbers)
+        if (ped != leader) sim::playerHitPed(*game, ped, 10);
+    ASSERT_TRUE(runUntilState(State::Fighting, 2000));
+    sim::playerHitPed(*game, leader, 1000);
+    strikeDownRobbers(false);
+    ASSERT_TRUE(runUntilState(State::Getaway, 5000)) << "not done with a dead leader who took something";
+    ASSERT_TRUE(strikeDownAndLoot(leader));
+    ASSERT_TRUE(runUntilIdleAgain());
+    EXPECT_TRUE(logHas("RobberyInteraction: bandit laeders looted, terminating"));
+    EXPECT_EQ(cash(), 5000);
+    EXPECT_EQ(nuggets(), 1);
+    expectNothingLeftBehind();
+}
+
 TEST_F(DevRobberyTest, RobbersWhoGetAwayKeepWhatTheyTook) {
     holdUp();
     surrender();

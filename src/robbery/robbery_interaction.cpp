@@ -282,7 +282,13 @@ void RobberyInteraction::fight() {
 
 void RobberyInteraction::startGetaway() {
     station_->setRobberyInProgress(false);
-    if (ops::isPedDead(leader_)) return finish();
+    if (ops::isPedDead(leader_)) {
+        // A dead leader who took something keeps it for the player to loot back: the getaway's
+        // own end (loot, or the player gone far enough) ends the robbery.
+        if (!leaderCarriesLoot()) return finish();
+        state_ = Getaway;
+        return;
+    }
     for (const std::int32_t robber : robbers_) {
         ops::endCurrentActivity(robber, 1, 1);
         ops::followPed(robber, leader_, Position{}, 1.25f, -1, 5.0f, 1, 0, 0, 0, 0, 0);
@@ -307,6 +313,11 @@ void RobberyInteraction::getaway() {
         returnLoot();
         finish();
     }
+}
+
+bool RobberyInteraction::leaderCarriesLoot() const {
+    return ops::readIntDecorator(leader_, "SH_Rillstone_loot_money") > 0 ||
+           ops::readIntDecorator(leader_, "SH_Rillstone_loot_item") != 0;
 }
 
 void RobberyInteraction::returnLoot() {

@@ -55,6 +55,7 @@ class RobberyInteraction : public Executable {
     void fight();
     void startGetaway();
     void getaway();
+    bool leaderCarriesLoot() const;
     void returnLoot();
     void holdPlayerUp(std::int32_t robber);
     void allAttack();
