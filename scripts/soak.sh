@@ -42,9 +42,9 @@ for preset in native sanitize; do
     cat "$out"/*.txt
     for seed in "${bad[@]}"; do
         failed=1
-        cat "$out/$seed.err"
+        grep -A1 '^seed [0-9]* frame [0-9]*: ' "$out/$seed.err"
         replay=$(sed -n 's/^replay: rillstone soak --seed [0-9]* --frames \([0-9]*\).*/\1/p' "$out/$seed.err")
-        why=$(head -1 "$out/$seed.err" | sed 's/^seed [0-9]* frame [0-9]*: //')
+        why=$(grep -m1 '^seed [0-9]* frame [0-9]*: ' "$out/$seed.err" | sed 's/^seed [0-9]* frame [0-9]*: //')
         if [[ -n "$replay" ]] && ! grep -q "^$seed " tests/soak/seeds.txt; then
             echo "$seed $replay  $why ($preset)" >>tests/soak/seeds.txt
             echo "kept as a regression case in tests/soak/seeds.txt: $seed $replay"
