@@ -266,6 +266,19 @@ TEST_F(BucketTest, ABucketKnockedOutOfHandIsDeletedAndOfferedWhereItFell) {
     EXPECT_EQ(playerPed().weapon, sim::weaponBucket) << "picked up again where it fell";
 }
 
+TEST_F(BucketTest, APutDownPointGoesWithItsStation) {
+    pickUpBucket();
+    const Position cradle = cradleAt();
+    placePlayer(Position{cradle.x + 2.0f, cradle.y, cradle.z});
+    ASSERT_TRUE(complete(dropLabel, "INPUT_CONTEXT_B"));
+    ASSERT_NE(manager().bucketInteraction()->putDownPoint(), 0);
+    placePlayer(standOf(12)); // beyond 250 m: the station goes before the bucket is down
+    game->runFrames(3);
+    ASSERT_FALSE(stationStands());
+    EXPECT_TRUE(map().scenarioPoints.empty()) << "neither the bucket's point nor the put-down point stays";
+    EXPECT_EQ(manager().bucketInteraction()->putDownPoint(), 0);
+}
+
 TEST_F(BucketTest, TheStationRemovedWhileCarryingHidesThePromptsAndTheCarryGoesOnAtTheNext) {
     pickUpBucket();
     ASSERT_EQ(onScreen(dropLabel), 2);

@@ -45,8 +45,12 @@ void BucketInteraction::update() {
     // Tested before the gate below: a pick-up at a station that has gone would wait for good.
     if (state_ == PickingUp && !station_->isActive()) state_ = WaitingForPickUp;
     if (!station_->isActive()) {
-        // An interrupted carry or pour goes on from the same state at the next station.
+        // An interrupted carry or pour goes on from the same state at the next station; a
+        // put-down point of the station that went goes with it.
         hideAllPrompts();
+        if (putDownPoint_ != 0 && ops::scenarioPointExists(putDownPoint_))
+            ops::removeScenarioPoint(putDownPoint_);
+        putDownPoint_ = 0;
         return;
     }
     switch (state_) {
