@@ -19,7 +19,7 @@ echo "Rillstone soak: $((per_seed * seeds)) frames ($seeds seeds from $first, $p
 scripts/install-deps.sh
 for preset in native sanitize; do
     step "$preset-configure" "$preset: configuring" cmake --preset "$preset"
-    step "$preset-soak-build" "$preset: building rillstone" cmake --build --preset "$preset" --target rillstone
+    step "$preset-soak-build" "$preset: building rillstone" cmake --build --preset "$preset" --target rillstone -j8
 done
 
 failed=0
