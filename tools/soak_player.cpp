@@ -42,6 +42,16 @@ constexpr float lootWalkRange = 60.0f;
 // Beyond the plug-in's 250 m a station is taken down.
 constexpr float leaveDistance = 260.0f;
 
+constexpr std::uint32_t keyZ = 90;
+
+bool panInHand(sim::Game& game) {
+    sim::EntityState& world = sim::entities(game);
+    const std::uint32_t pan = sim::joaat("p_cs_miningpan01x");
+    for (const auto& [handle, e] : world.entities)
+        if (e.model == pan && e.attachedTo == world.playerHandle) return true;
+    return false;
+}
+
 float distance(const Position& a, const Position& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
@@ -143,6 +153,12 @@ void SoakPlayer::restless(sim::Game& game) {
     if (chance(1.0 / 2500)) {
         game.tapKey(developerKeys[between(0, std::size(developerKeys) - 1)]);
         count("taps a developer key");
+    }
+    // With the developer mode on, Z while holding the pan brings the robbers at once: a robbery
+    // now and then, where waiting for one takes minutes of unbroken panning.
+    if (rs::process().devToolsEnabled && panInHand(game) && chance(1.0 / 1500)) {
+        game.tapKey(keyZ);
+        count("calls the robbers (Z with the pan)");
     }
 }
 

@@ -4,6 +4,7 @@
 #include "activity/gold_pan_interaction.h"
 #include "activity/gold_stand_interface.h"
 #include "activity/gold_stand_locations.h"
+#include "activity/rewards_generator.h"
 #include "activity/rillstone_manager.h"
 #include "core/process.h"
 #include "data/data_files.h"
@@ -236,14 +237,14 @@ SoakWatch::Result SoakWatch::checkRobbery() {
 }
 
 SoakWatch::Result SoakWatch::checkPayments() {
-    sim::EntityState& world = sim::entities(game_);
-    const sim::TaskState& tasks = game_.state<sim::TaskState>();
-    const sim::Activity* doing = tasks.activityOf(world.playerHandle);
-    if (doing != nullptr && doing->kind == sim::Activity::Kind::Holding && doing->object != heldObject_) {
-        heldObject_ = doing->object;
+    // A find per batch, the one drawn before it: shown, or during a robbery confirmed unseen.
+    const rs::RillstoneManager* manager = rs::process().manager.get();
+    const std::int32_t panState = manager != nullptr ? manager->panInteraction()->state() : -1;
+    if (panState == rs::GoldPanInteraction::ShowingFind && lastPanState_ != panState) {
         ++counts_.batches;
-        ++held_[doing->item];
+        ++held_[rs::process().rewards->nextReward()];
     }
+    lastPanState_ = panState;
     const auto& changes = game_.state<sim::InventoryState>().itemChanges;
     for (; itemChangesSeen_ < changes.size(); ++itemChangesSeen_) {
         const sim::InventoryState::ItemChange& change = changes[itemChangesSeen_];
@@ -258,7 +259,7 @@ SoakWatch::Result SoakWatch::checkPayments() {
         // A robbery hands back what it took: that is no second payment of a find.
         if (paid_[change.itemHash] > held_[change.itemHash] + taken_[change.itemHash])
             return "paid once: " + std::to_string(paid_[change.itemHash]) + " " + itemName(change.itemHash) +
-                   " given for " + std::to_string(held_[change.itemHash]) + " held up and " +
+                   " given for " + std::to_string(held_[change.itemHash]) + " found and " +
                    std::to_string(taken_[change.itemHash]) + " taken by robbers";
     }
     return std::nullopt;

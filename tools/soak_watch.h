@@ -21,7 +21,7 @@ namespace tool {
 struct SoakCounts {
     std::uint64_t frames = 0;
     std::uint64_t stations = 0;  // stations set up
-    std::uint64_t batches = 0;   // finds held up in the pan
+    std::uint64_t batches = 0;   // batches panned to their find
     std::uint64_t finds = 0;     // finds paid into the inventory
     std::uint64_t robberies = 0; // robberies begun
 };
@@ -97,10 +97,10 @@ class SoakWatch {
     bool leaderLooted_ = false;
     std::optional<std::uint32_t> robberyEndedMs_;
 
-    std::int32_t heldObject_ = 0;
     std::map<std::uint32_t, std::int64_t> held_, paid_, taken_;
     std::size_t itemChangesSeen_ = 0;
     std::size_t messagesSeen_ = 0;
+    std::int32_t lastPanState_ = -1;
 };
 
 } // namespace tool
