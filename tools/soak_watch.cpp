@@ -50,13 +50,6 @@ bool isFindItem(std::uint32_t item) {
     return false;
 }
 
-std::size_t lootedPeds(sim::Game& game) {
-    std::size_t n = 0;
-    for (const auto& [ped, mind] : sim::peds(game).minds)
-        n += mind.looted ? 1 : 0;
-    return n;
-}
-
 std::string itemName(std::uint32_t item) {
     return sim::itemDisplayName(item);
 }
@@ -214,11 +207,15 @@ SoakWatch::Result SoakWatch::checkRobbery() {
     if (robbing && !robbing_) {
         ++counts_.robberies;
         cashBeforeRobbery_ = inventory.cashCents;
-        lootedBefore_ = lootedPeds(game_);
         leaderLooted_ = false;
         robberyEndedMs_.reset();
     }
-    if (robbing && lootedPeds(game_) > lootedBefore_) leaderLooted_ = true;
+    // The leader carries what was taken; looting one of the others gives nothing back.
+    if (robbing) {
+        const std::int32_t leader = rs::process().manager->robbery()->leader();
+        const sim::PedMind* mind = sim::peds(game_).findMind(leader);
+        if (leader != 0 && mind != nullptr && mind->looted) leaderLooted_ = true;
+    }
     if (!robbing && robbing_) robberyEndedMs_ = now();
     robbing_ = robbing;
     if (!robberyEndedMs_ || robbing) return std::nullopt;

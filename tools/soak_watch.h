@@ -93,7 +93,6 @@ class SoakWatch {
 
     bool robbing_ = false;
     std::int32_t cashBeforeRobbery_ = 0;
-    std::size_t lootedBefore_ = 0; // peds looted before this robbery
     bool leaderLooted_ = false;
     std::optional<std::uint32_t> robberyEndedMs_;
 
