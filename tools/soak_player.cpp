@@ -38,7 +38,7 @@ std::uint32_t patience(sim::Autopilot::Phase phase) {
         return 180000;
     }
 }
-constexpr float lootWalkRange = 60.0f;
+constexpr float lootWalkRange = 120.0f;
 // Beyond the plug-in's 250 m a station is taken down.
 constexpr float leaveDistance = 260.0f;
 
@@ -200,6 +200,12 @@ void SoakPlayer::fightRobbers(sim::Game& game) {
     }
     for (std::int32_t ped : peds) {
         const sim::PedMind* m = w.findMind(ped);
+        // One running off with the goods is worth a shot.
+        if (m != nullptr && m->health > w.woundedHealth && m->order == sim::PedOrder::Flee && chance(1.0 / 150)) {
+            sim::playerHitPed(game, ped, static_cast<std::int32_t>(between(50, 100)));
+            count("shoots the one running off");
+            break;
+        }
         if (m == nullptr || m->health <= 0 || !chance(1.0 / 400)) continue;
         sim::playerHitPed(game, ped, static_cast<std::int32_t>(between(20, 100)));
         count("strikes a robber");

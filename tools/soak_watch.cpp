@@ -208,14 +208,15 @@ SoakWatch::Result SoakWatch::checkRobbery() {
         ++counts_.robberies;
         cashBeforeRobbery_ = inventory.cashCents;
         leaderLooted_ = false;
+        leader_ = 0;
         robberyEndedMs_.reset();
     }
-    // The leader carries what was taken; looting one of the others gives nothing back.
-    if (robbing) {
-        const std::int32_t leader = rs::process().manager->robbery()->leader();
-        const sim::PedMind* mind = sim::peds(game_).findMind(leader);
-        if (leader != 0 && mind != nullptr && mind->looted) leaderLooted_ = true;
-    }
+    // The leader carries what was taken; looting one of the others gives nothing back. The loot
+    // and the robbery's end can fall in one frame, after which the robbery names no leader.
+    if (robbing && rs::process().manager->robbery()->leader() != 0)
+        leader_ = rs::process().manager->robbery()->leader();
+    const sim::PedMind* leaderMind = sim::peds(game_).findMind(leader_);
+    if (leader_ != 0 && leaderMind != nullptr && leaderMind->looted) leaderLooted_ = true;
     if (!robbing && robbing_) robberyEndedMs_ = now();
     robbing_ = robbing;
     if (!robberyEndedMs_ || robbing) return std::nullopt;

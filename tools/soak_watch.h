@@ -93,6 +93,7 @@ class SoakWatch {
 
     bool robbing_ = false;
     std::int32_t cashBeforeRobbery_ = 0;
+    std::int32_t leader_ = 0;
     bool leaderLooted_ = false;
     std::optional<std::uint32_t> robberyEndedMs_;
 

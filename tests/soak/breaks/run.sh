@@ -15,8 +15,9 @@ if [[ ${#patches[@]} -eq 0 ]]; then
 fi
 rm -rf "$work/src"
 mkdir -p "$work/src"
-# A copy of the tracked files as they are now; times kept, so the build only redoes what changed.
-git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$work/src"
+# A copy of the tracked files as they are now, all newer than anything built from an earlier
+# copy (a patched file left in the build would otherwise look up to date).
+git ls-files -z | tar --null -T - -cf - | tar -xmf - -C "$work/src"
 cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 seen=0
