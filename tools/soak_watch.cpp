@@ -20,6 +20,7 @@
 #include "sim/prompt_state.h"
 #include "sim/screen_state.h"
 #include "sim/task_state.h"
+#include "speech/playables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -290,6 +291,7 @@ LiveObjects SoakWatch::liveObjects() const {
     live.propsets = world.propsets.size() - (world.findPropset(testSet) != nullptr ? 1 : 0);
     live.sequences = tasks.sequences.size();
     live.groups = static_cast<std::size_t>(sim::peds(game_).liveGroups());
+    live.conversations = rs::playableCount();
     return live;
 }
 
@@ -303,13 +305,15 @@ SoakWatch::Result SoakWatch::checkGrowth() {
         stationsAtBaseline_ = static_cast<int>(counts_.stations);
         return std::nullopt;
     }
-    // The start prompt comes and goes with the player's distance to a spot.
+    // The start prompt comes and goes with the player's distance to a spot; the developer mode's
+    // test conversation (X) may be under way.
     constexpr std::size_t promptSlack = 2;
+    constexpr std::size_t conversationSlack = 1;
     const LiveObjects& b = *baseline_;
     const bool grown = live.prompts > b.prompts + promptSlack || live.scenarioPoints > b.scenarioPoints ||
                        live.blips > b.blips || live.peds > b.peds || live.objects > b.objects ||
                        live.propsets > b.propsets || live.sequences > b.sequences || live.groups > b.groups ||
-                       live.conversations > b.conversations;
+                       live.conversations > b.conversations + conversationSlack;
     if (grown)
         return "no growth: after " + std::to_string(counts_.stations) + " stations the script holds " +
                live.describe() + "; after " + std::to_string(stationsAtBaseline_) + ": " + b.describe();
