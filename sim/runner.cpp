@@ -233,10 +233,10 @@ std::string parseCommand(const std::vector<std::string>& args, std::size_t& k, C
     } else if (*name == "item") {
         command.kind = Command::Kind::Item;
         command.eventName = simHashName(value->c_str());
-        const std::string* count = word();
-        if (count == nullptr || !parseNumber(*count, command.eventValue))
+        const std::string* many = word();
+        if (many == nullptr || !parseNumber(*many, command.eventValue))
             return "item " + *value + " without its count";
-        command.text += " " + *count;
+        command.text += " " + *many;
     } else if (*name == "pan") {
         command.kind = Command::Kind::Pan;
         if (*value != "take" && *value != "down") return "bad pan " + *value;
