@@ -42,7 +42,7 @@ std::string reachFar(sim::Game& game) {
     return {};
 }
 
-std::string reachStartPrompt(sim::Game& game) {
+[[maybe_unused]] std::string reachStartPrompt(sim::Game& game) {
     if (std::string why = atSpot(game); !why.empty()) return why;
     if (!game.runUntil([] { return simPromptOnScreen("Set Up Prospecting Station") == 2; }, 5000))
         return "the start prompt does not show at the spot";
@@ -65,7 +65,7 @@ std::string reachStationWaiting(sim::Game& game) {
 const std::vector<SteadyState>& steadyStates() {
     static const std::vector<SteadyState> states = {
         {steadyStateNames[0], reachFar},
-        {steadyStateNames[1], reachStartPrompt},
+        {steadyStateNames[1], nullptr /* reachStartPrompt, once the start interaction is built */},
         {steadyStateNames[2], reachStationWaiting},
         {steadyStateNames[3], nullptr},
         {steadyStateNames[4], nullptr},

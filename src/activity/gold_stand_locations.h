@@ -35,11 +35,15 @@ class GoldStandLocations {
     GoldStandLocation* find(std::int32_t id) const;
     const std::map<std::int32_t, GoldStandLocation*>& byId() const { return byId_; }
     const std::vector<std::int32_t>& ids() const { return ids_; }
+    // The record each of ids() finds, in the same order: what a walk over the spots every frame
+    // reads without a look-up per spot.
+    const std::vector<GoldStandLocation*>& recordsOfIds() const { return recordsOfIds_; }
 
   private:
     std::vector<std::unique_ptr<GoldStandLocation>> records_;
     std::map<std::int32_t, GoldStandLocation*> byId_;
     std::vector<std::int32_t> ids_;
+    std::vector<GoldStandLocation*> recordsOfIds_;
 };
 
 // Creates the registry with the fourteen built-in spots.
@@ -50,6 +54,8 @@ GoldStandLocation* findGoldStandLocation(std::int32_t id);
 // Nearest by three-dimensional distance; ties go to the lower id; none beyond 999999.0.
 GoldStandLocation* nearestGoldStandLocation(const Position& position);
 const std::vector<std::int32_t>& goldStandLocationIds();
+// What findGoldStandLocation gives for each of goldStandLocationIds(), in that order.
+const std::vector<GoldStandLocation*>& goldStandLocationsOfIds();
 
 // Removes a blip the host still knows and clears the handle.
 void removeBlipHandle(std::int32_t& blip);
