@@ -1,12 +1,14 @@
-// rillstone_record DIR: brings the simulated game into each steady state of the activity with the
+// rillstone_record DIR [--show]: brings the simulated game into each steady state of the activity with the
 // shipped data, and writes DIR/<state>.rec: every hook call of the plug-in from its first to the
 // end of one steady frame, with the game's answers, for the null host of rillstone_replay_bench.
+// --show lists the calls of each steady frame.
 #include "session_recorder.h"
 #include "steady_states.h"
 
 #include "core/process.h"
 #include "core/script_main.h"
 #include "sim/game.h"
+#include "sim/operations.h"
 #include "tools/scratch_folder.h"
 
 #include <cstdio>
@@ -54,7 +56,20 @@ std::string recordSteadyFrame(sim::Game& game, bench::SessionRecorder& recorder)
     return "no two frames in a row made the same calls";
 }
 
-std::string recordState(const bench::SteadyState& state, const std::filesystem::path& file) {
+void showFrame(const bench::Recording& r) {
+    for (std::size_t k = r.lastFrameBegin; k < r.calls.size(); ++k) {
+        const bench::RecordedCall& c = r.calls[k];
+        if (c.isWait) {
+            std::printf("    scriptWait(%u)\n", c.waitMs);
+            continue;
+        }
+        const sim::Operation* op = sim::findOperation(c.hash);
+        std::printf("    0x%016llX %s, %zu argument(s)\n", static_cast<unsigned long long>(c.hash),
+                    op ? op->name : "?", c.args.size());
+    }
+}
+
+std::string recordState(const bench::SteadyState& state, const std::filesystem::path& file, bool show) {
     rs::resetProcess();
     tool::ScratchFolder folder(RILLSTONE_PACKAGE_DIR);
     sim::GameOptions options;
@@ -76,6 +91,7 @@ std::string recordState(const bench::SteadyState& state, const std::filesystem::
             std::printf("%-18s recorded: %zu entries, the steady frame %zu\n", state.name,
                         recorder.recording().calls.size(),
                         recorder.recording().calls.size() - recorder.recording().lastFrameBegin);
+        if (why.empty() && show) showFrame(recorder.recording());
     }
     rs::resetProcess();
     return why;
@@ -84,8 +100,9 @@ std::string recordState(const bench::SteadyState& state, const std::filesystem::
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: rillstone_record DIR\n");
+    const bool show = argc == 3 && std::string(argv[2]) == "--show";
+    if (argc != 2 && !show) {
+        std::fprintf(stderr, "usage: rillstone_record DIR [--show]\n");
         return 2;
     }
     const std::filesystem::path dir = std::filesystem::absolute(argv[1]);
@@ -98,7 +115,7 @@ int main(int argc, char** argv) {
             std::printf("%-18s not recorded: the plug-in does not reach it yet\n", state.name);
             continue;
         }
-        const std::string why = recordState(state, file);
+        const std::string why = recordState(state, file, show);
         if (!why.empty()) {
             std::printf("%-18s not recorded: %s\n", state.name, why.c_str());
             ++failures;

@@ -3,6 +3,7 @@
 #include "common/steady_states.h"
 #include "sim/activity_driver.h"
 #include "sim/core_state.h"
+#include "sim/entity_state.h"
 #include "sim/event_state.h"
 #include "sim/game.h"
 
@@ -32,7 +33,7 @@ std::string atSpot(sim::Game& game) {
     if (std::string why = startUp(game); !why.empty()) return why;
     float stand[3] = {};
     simSpotStand(spot, stand);
-    simPlacePlayerOnGround(stand[0], stand[1], 0.0f);
+    sim::entities(game).placePlayerOnGround(stand[0], stand[1], 0.0f);
     return {};
 }
 
