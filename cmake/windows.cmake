@@ -38,6 +38,9 @@ include(CheckIPOSupported)
 check_ipo_supported(RESULT RILLSTONE_IPO OUTPUT RILLSTONE_IPO_PROBLEM LANGUAGES CXX)
 if(RILLSTONE_IPO)
   set_target_properties(Rillstone PROPERTIES INTERPROCEDURAL_OPTIMIZATION ON)
+  # One partition: MinGW GCC 12 split over several stops with an internal error (or a missing
+  # private copy of a std::pair) once the robbery inlines the data files' map look-ups.
+  target_link_options(Rillstone PRIVATE -flto-partition=one)
 endif()
 add_dependencies(Rillstone hook_import_lib)
 target_link_libraries(Rillstone PRIVATE ${HOOK_IMPORT_LIB})
@@ -73,7 +76,7 @@ add_test(NAME wine_prefix COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/wine_prefi
                                   ${CMAKE_BINARY_DIR})
 set_tests_properties(wine_prefix PROPERTIES TIMEOUT 200 SKIP_RETURN_CODE 77 FIXTURES_SETUP wine)
 # Each script answers 77 only when no Wine is installed.
-foreach(scenario play_session station_scenario read_only_flags startup_failure frame_error)
+foreach(scenario play_session station_scenario robbery_scenario read_only_flags startup_failure frame_error)
   add_test(NAME wine_${scenario}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/${scenario}.sh "${RILLSTONE_WINE}" ${CMAKE_BINARY_DIR}
                    ${CMAKE_SOURCE_DIR}/package/Rillstone $<TARGET_FILE:runner> $<TARGET_FILE:ScriptHookRDR2>

@@ -141,6 +141,39 @@ std::int32_t simPlayerCashCents() {
     return game() ? game()->state<sim::InventoryState>().cashCents : 0;
 }
 
+void simSetPlayerCashCents(std::int32_t cents) {
+    if (game()) game()->state<sim::InventoryState>().cashCents = cents;
+}
+
+namespace {
+std::int32_t stationPan() {
+    sim::EntityState& world = sim::entities(*game());
+    for (const auto& [handle, propset] : world.propsets) {
+        if (propset.hash != sim::joaat("pg_goldpanner01x")) continue;
+        const auto pans = world.propsetObjects(handle, sim::joaat("p_cs_miningpan01x"));
+        if (!pans.empty()) return pans.front();
+    }
+    return 0;
+}
+} // namespace
+
+int simPlayerTakeStationPan() {
+    if (!game()) return 0;
+    const std::int32_t pan = stationPan();
+    if (pan == 0) return 0;
+    sim::EntityState& world = sim::entities(*game());
+    world.attach(pan, world.playerHandle, Position{0.0f, 0.3f, 1.0f});
+    return 1;
+}
+
+int simPlayerPutPanDown() {
+    if (!game()) return 0;
+    const std::int32_t pan = stationPan();
+    if (pan == 0) return 0;
+    sim::entities(*game()).detach(pan);
+    return 1;
+}
+
 void simPlayerDrawWeapon(std::uint32_t weaponHash) {
     if (game())
         sim::playerDrawWeapon(*game(),

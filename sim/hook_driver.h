@@ -47,6 +47,11 @@ SIM_DRIVER_API std::int32_t simPlayerItemCount(std::uint32_t itemHash);
 
 // The player's cash, in cents.
 SIM_DRIVER_API std::int32_t simPlayerCashCents();
+SIM_DRIVER_API void simSetPlayerCashCents(std::int32_t cents);
+// The pan of the standing station in the player's hand, or put down where it is: 0 when there
+// is no station pan.
+SIM_DRIVER_API int simPlayerTakeStationPan();
+SIM_DRIVER_API int simPlayerPutPanDown();
 
 // The player's hands: a weapon drawn (0 for the cattleman revolver) or put away (which also ends
 // any aim); aiming (at an entity, or at nothing with 0; aiming 0 stops); a locked-on target (0 none).

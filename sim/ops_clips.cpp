@@ -4,6 +4,7 @@
 #include "sim/entity_describe.h"
 #include "sim/entity_state.h"
 #include "sim/game.h"
+#include "sim/ped_state.h"
 #include "sim/player_record.h"
 #include "sim/task_state.h"
 
@@ -47,13 +48,16 @@ const Register settled{0x5851CC48405F4A07, "ped settled in looped clip", {"iu"},
                                  c.game.clockMs() - e->animStartedMs >= settleMs);
                        }};
 
-// (ped, 1, 1)
+// (ped, 1, 1): also ends the order a robber was given last (walking up, holding up, fighting).
 const Register endActivityOp{0xE1EF3C1216AFF2CD, "end ped activity", {"iii"}, '-', [](Call& c) {
                                  const Activity* a = c.game.state<TaskState>().activityOf(c.i(0));
                                  const Entity* e = entities(c.game).find(c.i(0));
-                                 if (a == nullptr && (e == nullptr || e->animClip.empty()))
+                                 const PedMind* m = peds(c.game).findMind(c.i(0));
+                                 const bool ordered = m != nullptr && m->order != PedOrder::None;
+                                 if (a == nullptr && !ordered && (e == nullptr || e->animClip.empty()))
                                      c.note("was doing nothing");
                                  endActivity(c.game, c.i(0), "activity ended");
+                                 clearPedOrder(c.game, c.i(0));
                              }};
 
 // Single precision results, the angle in degrees.

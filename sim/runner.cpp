@@ -11,12 +11,21 @@
 //   event NAME VALUE         a script event of another script: the hash of NAME and VALUE (a
 //                            number, or a name whose hash is sent)
 //   tap KEY                  a key press and release (F1-F24, A-Z, 0-9 or a virtual-key code)
+//   hold CONTROL MS          a control held down for MS ("INPUT_CONTEXT_B")
+//   cash CENTS               the player's purse
+//   pan take|down            the standing station's pan in the player's hand, or put down
+//   loot N                   the player steps up to the script's Nth ped (0: the first still
+//                            held), strikes it down and loots it
 // --tap KEY@ms is short for --at ms tap KEY. --scenario station plays a station's life: the
 // player at spot 10, its create event, a found gold nugget, then the player far away.
+// --scenario robbery: a station at spot 10, $50.00 and a nugget, the developer mode (needs
+// "DevTools" 1), the pan in hand and Z; the player puts the pan down, surrenders, and loots the
+// leader as he makes off.
 // --holds: report at the end how many of that item the player holds.
 // --trace: host calls to print at the end. --echo: print every host call as it happens.
 // The run ends early once the script has finished. At the end the runner lists what the player
 // was shown. Exit code: 0 clean run, 1 protocol violations, 2 the game could not be set up.
+#include "sim/activity_driver.h"
 #include "sim/hook_driver.h"
 
 #include <windows.h>
@@ -31,14 +40,15 @@
 namespace {
 
 struct Command {
-    enum class Kind { Place, Ground, Event, Tap };
+    enum class Kind { Place, Ground, Event, Tap, Hold, Cash, Pan, Loot };
     std::uint32_t atMs = 0;
     Kind kind = Kind::Tap;
     float values[4] = {};
     std::uint32_t vk = 0;
     std::uint32_t eventName = 0;
     std::uint32_t eventValue = 0;
-    std::string text; // as written, for the runner's own report
+    std::string control; // hold
+    std::string text;    // as written, for the runner's own report
 };
 
 struct Options {
@@ -72,6 +82,53 @@ const char* const stationScenario[] = {
     "0,0,0",
 };
 constexpr std::uint32_t stationScenarioMs = 17000;
+
+const char* const robberyScenario[] = {
+    "--at",
+    "2000",
+    "place",
+    "-56.5,1574.6,113",
+    "--at",
+    "2500",
+    "cash",
+    "5000",
+    "--at",
+    "3000",
+    "event",
+    "RILLSTONE_CREATE_STATION",
+    "10",
+    "--at",
+    "12000",
+    "event",
+    "RILLSTONE_REWARD_FOUND",
+    "provision_gold_nugget",
+    "--at",
+    "13000",
+    "tap",
+    "F2",
+    "--at",
+    "14000",
+    "pan",
+    "take",
+    "--at",
+    "14500",
+    "tap",
+    "Z",
+    "--at",
+    "20000",
+    "pan",
+    "down",
+    "--at",
+    "26000",
+    "hold",
+    "INPUT_CONTEXT_B",
+    "300",
+    "--at",
+    "32000",
+    "loot",
+    "0",
+};
+constexpr std::uint32_t robberyScenarioMs = 35000;
 
 bool parseNumber(const std::string& text, std::uint32_t& out) {
     if (text.empty() || text.size() > 9) return false;
@@ -144,6 +201,23 @@ std::string parseCommand(const std::vector<std::string>& args, std::size_t& k, C
     } else if (*name == "tap") {
         command.kind = Command::Kind::Tap;
         if (!parseKey(*value, command.vk)) return "bad key " + *value;
+    } else if (*name == "cash") {
+        command.kind = Command::Kind::Cash;
+        if (!parseValue(*value, command.eventValue)) return "bad cash " + *value;
+    } else if (*name == "pan") {
+        command.kind = Command::Kind::Pan;
+        if (*value != "take" && *value != "down") return "bad pan " + *value;
+        command.eventValue = *value == "take" ? 1 : 0;
+    } else if (*name == "loot") {
+        command.kind = Command::Kind::Loot;
+        if (!parseNumber(*value, command.eventValue)) return "bad loot index " + *value;
+    } else if (*name == "hold") {
+        command.kind = Command::Kind::Hold;
+        command.control = *value;
+        const std::string* ms = word();
+        if (ms == nullptr || !parseNumber(*ms, command.eventValue))
+            return "hold " + *value + " without its ms";
+        command.text += " " + *ms;
     } else if (*name == "event") {
         command.kind = Command::Kind::Event;
         const std::string* data = word();
@@ -159,7 +233,7 @@ std::string parseCommand(const std::vector<std::string>& args, std::size_t& k, C
 
 int usage(const std::string& problem) {
     std::fprintf(stderr,
-                 "runner: %s\nusage: runner.exe [game-ms] [--scenario station] [--at MS COMMAND]... "
+                 "runner: %s\nusage: runner.exe [game-ms] [--scenario station|robbery] [--at MS COMMAND]... "
                  "[--tap KEY[@ms]]... [--holds ITEM]... [--frame-ms N] [--trace N] [--echo]\n",
                  problem.c_str());
     return 2;
@@ -185,11 +259,21 @@ std::string parseArguments(const std::vector<std::string>& args, Options& option
             const std::string problem = parseArguments(words, options);
             if (!problem.empty()) return "bad --tap value " + text;
         } else if (arg == "--scenario" && hasValue) {
-            if (args[++k] != "station") return "unknown scenario " + args[k];
-            const std::vector<std::string> words(std::begin(stationScenario), std::end(stationScenario));
+            const std::string scenario = args[++k];
+            std::vector<std::string> words;
+            std::uint32_t length = 0;
+            if (scenario == "station") {
+                words.assign(std::begin(stationScenario), std::end(stationScenario));
+                length = stationScenarioMs;
+            } else if (scenario == "robbery") {
+                words.assign(std::begin(robberyScenario), std::end(robberyScenario));
+                length = robberyScenarioMs;
+            } else {
+                return "unknown scenario " + scenario;
+            }
             const std::string problem = parseArguments(words, options);
             if (!problem.empty()) return problem;
-            if (options.gameMs == 0) options.gameMs = stationScenarioMs;
+            if (options.gameMs == 0) options.gameMs = length;
         } else if (arg == "--holds" && hasValue) {
             options.heldItems.push_back(args[++k]);
         } else if (arg == "--frame-ms" && hasValue) {
@@ -206,6 +290,20 @@ std::string parseArguments(const std::vector<std::string>& args, Options& option
         }
     }
     return {};
+}
+
+// Beside the ped, a blow that leaves it down but alive, then its pockets.
+void lootPed(int index) {
+    const std::int32_t ped = simScriptPed(index);
+    float at[3];
+    if (ped == 0 || !simPedPosition(ped, at)) {
+        std::printf("runner: no script ped %d\n", index);
+        return;
+    }
+    simPlacePlayer(at[0] + 1.0f, at[1], at[2], 270.0f);
+    const std::int32_t health = simPedHealth(ped);
+    if (health > 20) simPlayerHitPed(ped, health - 20);
+    std::printf("runner: looted ped %d: %s\n", index, simPlayerLootPed(ped) ? "yes" : "no");
 }
 
 void play(const Command& command, std::uint32_t elapsedMs) {
@@ -227,6 +325,19 @@ void play(const Command& command, std::uint32_t elapsedMs) {
         break;
     case Command::Kind::Tap:
         simTapKey(command.vk);
+        break;
+    case Command::Kind::Hold:
+        simHoldControl(command.control.c_str(), command.eventValue);
+        break;
+    case Command::Kind::Cash:
+        simSetPlayerCashCents(static_cast<std::int32_t>(command.eventValue));
+        break;
+    case Command::Kind::Pan:
+        if (!(command.eventValue != 0 ? simPlayerTakeStationPan() : simPlayerPutPanDown()))
+            std::printf("runner: no station pan\n");
+        break;
+    case Command::Kind::Loot:
+        lootPed(static_cast<int>(command.eventValue));
         break;
     }
     std::fflush(stdout);
@@ -288,6 +399,7 @@ int main(int argc, char** argv) {
     if (next < options.commands.size())
         std::printf("runner: %zu command(s) not played\n", options.commands.size() - next);
     reportShown();
+    std::printf("runner: player cash: %d cents\n", simPlayerCashCents());
     for (const std::string& item : options.heldItems)
         std::printf("runner: player holds %d %s\n", simPlayerItemCount(simHashName(item.c_str())),
                     item.c_str());

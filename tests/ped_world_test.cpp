@@ -101,6 +101,19 @@ TEST_F(PedWorldTest, ABanditOrderedToThePlayerWalksUpAndArrivesInTime) {
     EXPECT_NEAR(distanceToPlayer(ped), pedWorld().approachStopDistance, 0.01f);
 }
 
+TEST_F(PedWorldTest, EndingABanditsActivityEndsHisOrder) {
+    const std::int32_t ped = bandit(0.0f, -10.0f);
+    run([&] {
+        rs::host::invoke(combatOp, ped, player(), 0, 16);
+        rs::host::invoke(0xE1EF3C1216AFF2CDull, ped, 1, 1);
+    });
+    EXPECT_EQ(pedWorld().minds.at(ped).order, sim::PedOrder::None);
+    EXPECT_FALSE(fighting(ped));
+    const Position before = world().find(ped)->position;
+    game->runFor(1000);
+    EXPECT_EQ(world().find(ped)->position.y, before.y) << "no longer closing in";
+}
+
 struct ApproachArguments {
     const char* name;
     bool asInts;

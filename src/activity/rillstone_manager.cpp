@@ -18,6 +18,7 @@
 #include "host/ops/screen.h"
 #include "host/ops/text.h"
 #include "host/script_hook.h"
+#include "robbery/robbery_interaction.h"
 
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ RillstoneManager::RillstoneManager(GoldStandInterface* station, RewardsGenerator
     : station_(station), rewards_(rewards) {
     // The interactions are created and pushed here, in the order they run every frame: the pan,
     // the bucket, start-prospecting, the robbery.
+    if (station_ != nullptr) {
+        robbery_ = std::make_unique<RobberyInteraction>(station_);
+        interactions_.push(robbery_.get());
+    }
 }
 
 RillstoneManager::~RillstoneManager() = default;

@@ -12,6 +12,7 @@ namespace rs {
 
 class GoldStandInterface;
 class RewardsGenerator;
+class RobberyInteraction;
 
 // Ties the activity together: the spot blips, the interactions, the two script events and the
 // removal of an abandoned station.
@@ -32,6 +33,7 @@ class RillstoneManager : public Executable {
     bool createStationAt(std::int32_t id);
 
     const Interactions& interactions() const { return interactions_; }
+    RobberyInteraction* robbery() const { return robbery_.get(); }
 
   private:
     void updateBlips();
@@ -43,6 +45,7 @@ class RillstoneManager : public Executable {
     GoldStandInterface* station_;
     RewardsGenerator* rewards_;
     Interactions interactions_;
+    std::unique_ptr<RobberyInteraction> robbery_;
     std::vector<ScriptEventPayload> receivedEvents_; // this frame's, kept to reuse its storage
 };
 

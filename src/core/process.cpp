@@ -8,6 +8,7 @@
 #include "data/settings.h"
 #include "facade/feed_blocks.h"
 #include "facade/help_text.h"
+#include "speech/playables.h"
 #include "world/world_knowledge.h"
 
 namespace rs {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rs {
 
@@ -22,6 +23,7 @@ class WorldKnowledge;
 class GoldStandInterface;
 class RewardsGenerator;
 class RillstoneManager;
+class AsyncConversation;
 
 // Texts handed to the host for drawing stay alive until the host has drawn the frame; their
 // buffers are reused from frame to frame.
@@ -67,6 +69,9 @@ struct ProcessState {
 
     FrameTexts frameTexts;
     std::string messageText;
+
+    // The conversations being played, in order of creation; each freed once finished.
+    std::vector<std::unique_ptr<AsyncConversation>> playables;
 
     std::int32_t testPropset = 0;
     // Last error reported outside the guarded frame block, so a recurring one is shown once.

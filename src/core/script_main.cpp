@@ -81,8 +81,13 @@ void runFrame() {
     } catch (const std::exception& error) {
         report(fatalNotice(error));
     }
+    // Guarded apart, so that a fault in the developer frame cannot keep F2 from switching it off.
     try {
         if (p.devToolsEnabled) devToolsFrame();
+    } catch (const std::exception& error) {
+        reportUnguardedError(error);
+    }
+    try {
         if (p.settings->getBool("DevTools") && p.keyboard.wasReleased(keyF2, true)) toggleDevTools();
     } catch (const std::exception& error) {
         reportUnguardedError(error);

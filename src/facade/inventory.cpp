@@ -75,24 +75,41 @@ bool removeInventoryItem(std::int32_t character, std::uint32_t itemHash, std::in
     return removed;
 }
 
+namespace {
+
+void giveCents(std::int32_t cents, bool showFeed) {
+    ops::addPlayerCash(cents, hashName("ADD_REASON_DEFAULT"));
+    if (showFeed) showCashFeed(cents, cashFeedMs);
+}
+
+void takeCents(std::int32_t cents, bool showFeed) {
+    const std::int32_t balance = std::max(ops::playerCashCents(), 0);
+    const std::int32_t taken = std::min(cents, balance);
+    ops::takePlayerCash(taken);
+    // The feed shows what was taken: going back through dollars in single precision loses a
+    // cent on many amounts.
+    if (showFeed) showCashFeed(-taken, cashFeedMs);
+}
+
+} // namespace
+
 void changeMoney(float dollars, bool showFeed) {
     // A NaN is neither a gain nor a loss.
     if (dollars == 0.0f || std::isnan(dollars)) return;
     const float cents = dollars * 100.0f;
-    std::int32_t shownCents = 0;
-    if (dollars > 0.0f) {
-        const std::int32_t added = truncateCents(cents);
-        ops::addPlayerCash(added, hashName("ADD_REASON_DEFAULT"));
-        shownCents = added;
-    } else {
-        const std::int32_t balance = std::max(ops::playerCashCents(), 0);
-        const std::int32_t taken = std::min(truncateCents(-cents), balance);
-        ops::takePlayerCash(taken);
-        // The feed shows what was taken: going back through dollars in single precision loses a
-        // cent on many amounts.
-        shownCents = -taken;
-    }
-    if (showFeed) showCashFeed(shownCents, cashFeedMs);
+    if (dollars > 0.0f)
+        giveCents(truncateCents(cents), showFeed);
+    else
+        takeCents(truncateCents(-cents), showFeed);
+}
+
+void changeMoneyCents(std::int32_t cents, bool showFeed) {
+    if (cents > 0)
+        giveCents(cents, showFeed);
+    else if (cents < 0)
+        takeCents(cents == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max()
+                                                                    : -cents,
+                  showFeed);
 }
 
 void showCashFeed(std::int32_t cents, std::int32_t durationMs) {

@@ -1,7 +1,99 @@
 #include "speech/playables.h"
 
+#include "core/process.h"
+#include "facade/text.h"
+#include "facade/world.h"
+#include "host/ops/clock.h"
+#include "host/ops/speech.h"
+
+#include <limits>
+
 namespace rs {
 
-void advancePlayables() {}
+void AsyncSpeechLine::play() {
+    switch (phase_) {
+    case Idle:
+        phase_ = Starting;
+        break;
+    case Starting:
+        if (!ops::isPedSpeaking(speaker_)) phase_ = ReadyToSpeak;
+        break;
+    case ReadyToSpeak:
+        if (process().devToolsEnabled) showMessage(lineName_);
+        speakLine(speaker_, lineName_, nullptr);
+        countdown_ = speakingFrames;
+        phase_ = Speaking;
+        break;
+    case Speaking:
+        if (--countdown_ <= 0) phase_ = WaitingForSilence;
+        break;
+    case WaitingForSilence:
+        if (!ops::isPedSpeaking(speaker_)) phase_ = Idle;
+        break;
+    default:
+        break;
+    }
+}
+
+void AsyncConversationDelay::play() {
+    if (!isPlaying()) {
+        remaining_ = duration_;
+        return;
+    }
+    const double t = ops::frameTimingValue();
+    const double x = static_cast<double>(remaining_) - 1.0 / t;
+    // A NaN or a step below zero ends the delay; a negative timing value cannot overflow it.
+    if (x >= 0.0)
+        remaining_ = x < static_cast<double>(std::numeric_limits<std::int32_t>::max())
+                         ? static_cast<std::int32_t>(x)
+                         : std::numeric_limits<std::int32_t>::max();
+    else
+        remaining_ = 0;
+}
+
+void AsyncConversation::play() {
+    if (!isPlaying()) {
+        index_ = 0;
+        return;
+    }
+    if (static_cast<std::size_t>(index_) >= items_.size()) {
+        finished_ = true;
+        index_ = -1;
+        return;
+    }
+    IAsyncPlayable& item = *items_[static_cast<std::size_t>(index_)];
+    item.play();
+    if (!item.isPlaying()) ++index_;
+}
+
+void AsyncConversation::addLine(std::int32_t ped, const char* lineName, std::int32_t delayLength) {
+    items_.push_back(std::make_unique<AsyncSpeechLine>(ped, lineName));
+    if (delayLength > 0) items_.push_back(std::make_unique<AsyncConversationDelay>(delayLength));
+}
+
+AsyncConversation* createConversation() {
+    auto& list = process().playables;
+    list.push_back(std::make_unique<AsyncConversation>());
+    return list.back().get();
+}
+
+void advancePlayables() {
+    auto& list = process().playables;
+    for (std::size_t k = 0; k < list.size();) {
+        AsyncConversation& conversation = *list[k];
+        if (conversation.isPlaying()) {
+            conversation.play();
+            if (conversation.isFinished()) {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
+                continue;
+            }
+        }
+        ++k;
+    }
+}
+
+std::size_t playableCount() {
+    return process().playables.size();
+}
 
 } // namespace rs

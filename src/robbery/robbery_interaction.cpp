@@ -1,0 +1,346 @@
+#include "robbery/robbery_interaction.h"
+
+#include "activity/gold_stand_interface.h"
+#include "core/log_file.h"
+#include "core/named_timer.h"
+#include "core/process.h"
+#include "data/data_files.h"
+#include "data/dict_data_file.h"
+#include "facade/inventory.h"
+#include "facade/text.h"
+#include "facade/world.h"
+#include "host/ops/decorators.h"
+#include "host/ops/peds.h"
+#include "host/ops/player.h"
+#include "host/ops/tasks.h"
+#include "host/script_hook.h"
+#include "robbery/rob_player_task.h"
+#include "world/world_knowledge.h"
+
+namespace rs {
+
+namespace {
+
+constexpr const char* campState = "robbery_for_this_camp";
+constexpr const char* warnState = "robber_warn";
+constexpr const char* timerName = "robbery_interaction";
+constexpr const char* robberModel = "G_M_M_UniCriminals_01";
+constexpr std::uint32_t robberWeapon = 0x169F59F7;
+constexpr std::uint32_t unarmed = 0xA2719263;
+constexpr std::uint32_t keyZ = 90;
+constexpr float leaderHoldUpRange = 3.5f;
+constexpr float robberHoldUpRange = 5.0f;
+constexpr float handsUpRange = 4.0f;
+
+NamedTimer& robberyTimer() {
+    return NamedTimer::get(timerName);
+}
+
+std::int32_t player() {
+    return process().playerPed;
+}
+
+bool playerArmed() {
+    return currentWeapon(player(), 0) != unarmed;
+}
+
+// The view's heading, truncated and brought into 0..359 by the remainder of truncating division,
+// passes within 0..90 or 270..359.
+bool facingTestPasses(float heading) {
+    // Outside any heading (or NaN) the truncation would be undefined.
+    if (!(heading > -1.0e6f && heading < 1.0e6f)) return false;
+    const std::int32_t h = (static_cast<std::int32_t>(heading) + 360) % 360;
+    return (h >= 0 && h <= 90) || (h >= 270 && h <= 359);
+}
+
+} // namespace
+
+RobberyInteraction::RobberyInteraction(GoldStandInterface* station)
+    : station_(station),
+      surrenderPrompt_(langFile().getString("prompts.surrender"), hashName("INPUT_CONTEXT_B"), 2),
+      reachForWeaponPrompt_(langFile().getString("prompts.reach_for_weapon"),
+                            hashName("INPUT_CONTEXT_ACTION"), 2) {
+    surrenderPrompt_.hide();
+    reachForWeaponPrompt_.hide();
+}
+
+RobberyInteraction::~RobberyInteraction() = default;
+
+void RobberyInteraction::update() {
+    if (!station_->isActive()) {
+        setState(campState, 0);
+        // Once the robbers exist the robbery runs to its end without the station: a player who
+        // chases the leader beyond the station's range must still get the goods back, and the
+        // robbers must still be released.
+        if (robbers_.empty()) {
+            hidePrompts();
+            return;
+        }
+    }
+    switch (state_) {
+    case Idle:
+        return idle();
+    case CreatingRobbers:
+        return createRobbers();
+    case Approaching:
+        return approach();
+    case HandsUp:
+        return handsUp();
+    case WaitingForPanDown:
+        return waitForPanDown();
+    case WaitingForSurrender:
+        return waitForSurrender();
+    case Robbing:
+        return rob();
+    case Fighting:
+        return fight();
+    case StartingGetaway:
+        return startGetaway();
+    case Getaway:
+        return getaway();
+    default:
+        return;
+    }
+}
+
+void RobberyInteraction::hidePrompts() {
+    surrenderPrompt_.hide();
+    reachForWeaponPrompt_.hide();
+}
+
+void RobberyInteraction::idle() {
+    station_->setRobberyInProgress(false);
+    if (getState(campState) != 0) return;
+    if (waitSeconds_ == 0) waitSeconds_ = randomInt(3, 15) * 60;
+    if (!station_->isPanAttached()) {
+        // The delay counts only time spent holding the pan without a break.
+        hidePrompts();
+        robberyTimer().restart();
+        return;
+    }
+    ProcessState& p = process();
+    if (p.devToolsEnabled && p.keyboard.wasReleased(keyZ, true)) {
+        state_ = CreatingRobbers;
+        return;
+    }
+    const bool facing = facingTestPasses(ops::facingTestHeading());
+    if (robberyTimer().elapsedSeconds() > waitSeconds_ && facing) state_ = CreatingRobbers;
+}
+
+void RobberyInteraction::createRobbers() {
+    setState(campState, 1);
+    LogFile::write("RobberyInteraction: initiated. creating enemies");
+    if (process().devToolsEnabled) showMessage("robbery started");
+    robberGroup_ = ops::createPedGroup(0);
+    struct Place {
+        float back, side;
+    };
+    constexpr Place places[] = {{5.0f, 0.0f}, {7.0f, 1.0f}, {7.0f, -1.0f}};
+    for (const Place& place : places) {
+        // Read afresh for each: spawning may wait frames for the model.
+        const Position p = playerPosition();
+        const Position forward = forwardDirection(player());
+        const Position right = rightDirection(player());
+        const Position at = addPositions(subtractPositions(p, scalePosition(forward, place.back)),
+                                         scalePosition(right, place.side));
+        addRobber(spawnPed(robberModel, at));
+    }
+    LogFile::write("RobberyInteraction: enemies created");
+    scriptWait(500);
+    for (const std::int32_t robber : robbers_) {
+        giveWeapon(robber, robberWeapon, 100, true);
+        // The game reads the sixth and seventh arguments as floats.
+        ops::moveUpToPed(robber, player(), player(), 0, -1, 2.0f, 1.0f, 0);
+    }
+    state_ = Approaching;
+}
+
+void RobberyInteraction::addRobber(std::int32_t ped) {
+    robbers_.push_back(ped);
+    ops::setRobberFlag(ped, true);
+    giveWeapon(ped, robberWeapon, 100, true);
+    ops::writeIntDecorator(ped, "honor_override", 0);
+    ops::setPedSetting(ped, 6, 1);
+    if (leader_ == 0) {
+        leader_ = ped;
+        ops::setGroupLeader(ped, robberGroup_, 1);
+    } else {
+        ops::addPedToGroup(ped, robberGroup_);
+    }
+}
+
+void RobberyInteraction::holdPlayerUp(std::int32_t robber) {
+    ops::holdPedUp(robber, player(), -1, 1, 1);
+}
+
+void RobberyInteraction::allAttack() {
+    for (const std::int32_t robber : robbers_)
+        ops::attackPed(robber, player(), 0, 16);
+}
+
+void RobberyInteraction::approach() {
+    const bool armed = playerArmed();
+    for (const std::int32_t robber : robbers_) {
+        if (armed) {
+            ops::attackPed(robber, player(), 0, 16);
+            continue;
+        }
+        const float range = robber == leader_ ? leaderHoldUpRange : robberHoldUpRange;
+        if (distanceBetweenEntities(player(), robber) <= range) holdPlayerUp(robber);
+    }
+    if (armed) {
+        LogFile::write("RobberyInteraction: player is armed, entering combat mode");
+        state_ = Robbing;
+        return;
+    }
+    // A leader killed on the way never comes within reach: the others fight, and the robbery
+    // ends as it does when he dies before the getaway.
+    if (ops::isPedDead(leader_)) {
+        LogFile::write("RobberyInteraction: leader died on the way");
+        state_ = Robbing;
+        return;
+    }
+    if (distanceBetweenEntities(player(), leader_) <= handsUpRange) state_ = HandsUp;
+}
+
+void RobberyInteraction::handsUp() {
+    station_->setRobberyInProgress(true);
+    for (const std::int32_t robber : robbers_)
+        holdPlayerUp(robber);
+    speakLine(leader_, "hands_up", nullptr);
+    ops::endCurrentActivity(player(), 1, 1);
+    if (station_->isPanAttached())
+        LogFile::write("RobberyInteraction: waiting for player to put down the gold pan");
+    state_ = WaitingForPanDown;
+}
+
+void RobberyInteraction::waitForPanDown() {
+    if (station_->isPanAttached()) {
+        ops::endCurrentActivity(player(), 1, 1);
+        return;
+    }
+    ops::turnTowardsEntity(player(), leader_, 1500, 0.0f, 0.0f, 0.0f);
+    scriptWait(3000);
+    LogFile::write("RobberyInteraction: waiting for player to surrender");
+    state_ = WaitingForSurrender;
+    robberyTimer().restart();
+}
+
+void RobberyInteraction::waitForSurrender() {
+    surrenderPrompt_.show();
+    const DictDataFile& meta = generalMetaFile();
+    if (surrenderPrompt_.isCompleted()) {
+        speakLine(player(), "AMBUSH_PLAYER_SURRENDER", nullptr);
+        LogFile::write("RobberyInteraction: player surrendered");
+        const std::int32_t amount = process().devToolsEnabled
+                                        ? 100
+                                        : randomInt(meta.getInt("robbery.min_cash_cents", 1500),
+                                                    meta.getInt("robbery.max_cash_cents", 2000));
+        robTask_ = std::make_unique<RobPlayerTask>(leader_, hashName("provision_gold_nugget"), amount);
+        state_ = Robbing;
+        return;
+    }
+    const std::int32_t wait = meta.getInt("robbery.robber_wait_time_before_attack", 6);
+    const std::int32_t elapsed = robberyTimer().elapsedSeconds();
+    if (elapsed >= wait / 2 && getState(warnState) == 0) {
+        LogFile::write("RobberyInteraction: robber_warn");
+        speakLine(leader_, "ARRIVAL_SURRENDER_ROB_MALE", nullptr);
+        setState(warnState, 1);
+    }
+    const bool resists =
+        elapsed > wait || playerArmed() || ops::resistanceTestA(player()) || ops::resistanceTestB(player());
+    if (!resists) return;
+    speakLine(leader_, "ARRIVAL_COMBAT_RAID_MALE", nullptr);
+    surrenderPrompt_.hide();
+    LogFile::write("RobberyInteraction: player did not surrender, attacking");
+    ops::attackPed(leader_, player(), 0, 16);
+    scriptWait(500);
+    state_ = Robbing;
+}
+
+void RobberyInteraction::rob() {
+    surrenderPrompt_.hide();
+    if (robTask_) {
+        robTask_->tick();
+        if (robTask_->isRunning()) return;
+    }
+    if (ops::isPedDead(leader_) || ops::isPedFighting(leader_, player())) allAttack();
+    reachForWeaponPrompt_.hide();
+    state_ = Fighting;
+}
+
+void RobberyInteraction::fight() {
+    hidePrompts();
+    for (const std::int32_t robber : robbers_) {
+        const bool stillFighting =
+            !ops::isPedDead(robber) && ops::isPedFighting(robber, player()) && !ops::isOutOfFight(robber);
+        if (stillFighting) return;
+    }
+    LogFile::write("RobberyInteraction: combat has ended");
+    state_ = StartingGetaway;
+}
+
+void RobberyInteraction::startGetaway() {
+    station_->setRobberyInProgress(false);
+    if (ops::isPedDead(leader_)) return finish();
+    for (const std::int32_t robber : robbers_) {
+        ops::endCurrentActivity(robber, 1, 1);
+        ops::followPed(robber, leader_, Position{}, 1.25f, -1, 5.0f, 1, 0, 0, 0, 0, 0);
+        ops::setRobberFlag(robber, false);
+    }
+    scriptWait(50);
+    const WorldKnowledge* world = process().worldKnowledge.get();
+    const Town* town = world != nullptr ? world->nearestTown(playerPosition()) : nullptr;
+    // Without a town in range the leader gets no getaway point; distance or loot still end it.
+    if (town != nullptr) ops::getawayTo(leader_, townCentre(*town), 200.0f, 10.0f, 10.0f, 1);
+    state_ = Getaway;
+}
+
+void RobberyInteraction::getaway() {
+    const float escape = static_cast<float>(generalMetaFile().getInt("robbery.leader_despawn_distance", 200));
+    if (distanceBetweenEntities(player(), leader_) > escape) {
+        LogFile::write("RobberyInteraction: robbers got away, cleaning up");
+        return finish();
+    }
+    if (ops::hasBeenLooted(leader_)) {
+        LogFile::write("RobberyInteraction: bandit laeders looted, terminating");
+        returnLoot();
+        finish();
+    }
+}
+
+void RobberyInteraction::returnLoot() {
+    // Both were written in whole units by the task; a decorator never written reads 0 and gives
+    // nothing back.
+    const std::int32_t cents = ops::readIntDecorator(leader_, "SH_Rillstone_loot_money");
+    if (cents > 0) changeMoneyCents(cents, true);
+    const std::int32_t item = ops::readIntDecorator(leader_, "SH_Rillstone_loot_item");
+    if (item != 0)
+        addInventoryItem(player(), static_cast<std::uint32_t>(item), 1, "inventory_items", 0, true);
+}
+
+void RobberyInteraction::finish() {
+    cleanUp();
+    state_ = Idle;
+}
+
+void RobberyInteraction::cleanUp() {
+    hidePrompts();
+    robberyTimer().restart();
+    for (const std::int32_t robber : robbers_) {
+        std::int32_t handle = robber;
+        ops::releasePed(&handle);
+    }
+    robbers_.clear();
+    leader_ = 0;
+    if (robberGroup_ != 0) {
+        ops::removePedGroup(robberGroup_);
+        robberGroup_ = 0;
+    }
+    waitSeconds_ = 0;
+    robberyTimer().restart();
+    robTask_.reset();
+    LogFile::write("RobberyInteraction: clean up finished");
+}
+
+} // namespace rs
