@@ -57,10 +57,6 @@ void GoldStandLocation::addBlip() {
     ops::setBlipName(blip, literalString(name.c_str()));
 }
 
-void GoldStandLocation::removeBlip() {
-    removeBlipHandle(blip);
-}
-
 std::unique_ptr<GoldStandLocation> makeGoldStandLocation(std::int32_t id, const Position& standPosition,
                                                          float heading, const Position& bucketPosition) {
     auto record = std::make_unique<GoldStandLocation>();

@@ -10,6 +10,9 @@
 
 namespace rs {
 
+// Removes a blip the host still knows and clears the handle.
+void removeBlipHandle(std::int32_t& blip);
+
 struct GoldStandLocation {
     std::int32_t id = 0;
     std::int32_t zone = 0; // host map zone (type 10) of standPosition
@@ -20,7 +23,10 @@ struct GoldStandLocation {
 
     // Replaces any blip the spot has.
     void addBlip();
-    void removeBlip();
+    // Inline: the blip walk calls it for every spot without a blip, every frame a station stands.
+    void removeBlip() {
+        if (blip != 0) removeBlipHandle(blip);
+    }
 };
 
 // Builds a record; asks the host for the zone of the stand position.
@@ -56,8 +62,5 @@ GoldStandLocation* nearestGoldStandLocation(const Position& position);
 const std::vector<std::int32_t>& goldStandLocationIds();
 // What findGoldStandLocation gives for each of goldStandLocationIds(), in that order.
 const std::vector<GoldStandLocation*>& goldStandLocationsOfIds();
-
-// Removes a blip the host still knows and clears the handle.
-void removeBlipHandle(std::int32_t& blip);
 
 } // namespace rs
