@@ -59,6 +59,17 @@ target_compile_definitions(rillstone_tests PRIVATE RILLSTONE_PACKAGE_DIR="${RILL
 gtest_discover_tests(rillstone_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 
 add_test(NAME play_session COMMAND rillstone play --quiet WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+# Every example scenario in docs/ plays to its end with each expectation met.
+file(GLOB DOC_SCENARIOS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/scenarios/*.txt)
+foreach(scenario ${DOC_SCENARIOS})
+  get_filename_component(scenario_name ${scenario} NAME_WE)
+  add_test(NAME scenario_${scenario_name} COMMAND rillstone play --quiet --scenario ${scenario}
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endforeach()
+# The README's scenario example is docs/scenarios/set_up_station.txt after its heading comment.
+add_test(NAME docs_scenario_in_readme
+         COMMAND bash -c "diff -u <(tail -n +4 \"$1\") <(sed -n '/^### Scenarios/,/^### The map/p' \"$2\" | awk '/^```$/ { n++; next } n == 1')"
+                 check ${CMAKE_SOURCE_DIR}/docs/scenarios/set_up_station.txt ${CMAKE_SOURCE_DIR}/README.md)
 # The map in the README is the one the tool draws now.
 add_test(NAME docs_map_current
          COMMAND bash -c "\"$1\" map | diff -u \"$2\" -" map $<TARGET_FILE:rillstone> ${CMAKE_SOURCE_DIR}/docs/map.svg)

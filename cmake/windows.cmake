@@ -49,7 +49,7 @@ target_link_libraries(Rillstone PRIVATE ${HOOK_IMPORT_LIB})
 # interface of sim/hook_driver.h. Its sources are linked directly, not through an archive, so
 # every file-scope operation registration is kept.
 set(HOOK_SOURCES ${SIM_SOURCES})
-list(FILTER HOOK_SOURCES EXCLUDE REGEX "/script_fibre_thread\\.cpp$|/platform_sim\\.cpp$")
+list(FILTER HOOK_SOURCES EXCLUDE REGEX "/script_fibre_thread\\.cpp$|/platform_sim\\.cpp$|${SCENARIO_PLAYER_REGEX}")
 add_library(ScriptHookRDR2 SHARED ${HOOK_SOURCES} ${CMAKE_SOURCE_DIR}/sim/script_fibre_win32.cpp
                                   ${CMAKE_SOURCE_DIR}/sim/ScriptHookRDR2.def)
 set_target_properties(ScriptHookRDR2 PROPERTIES PREFIX "")
@@ -59,7 +59,9 @@ target_include_directories(ScriptHookRDR2 PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SO
 target_compile_definitions(ScriptHookRDR2 PRIVATE RS_HOOK_IMPLEMENTATION)
 target_link_options(ScriptHookRDR2 PRIVATE ${RILLSTONE_STATIC_RUNTIME})
 
-add_executable(runner ${CMAKE_SOURCE_DIR}/sim/runner.cpp)
+# The scenario player drives the game through the hook's driver exports, from runner.exe's side.
+add_executable(runner ${CMAKE_SOURCE_DIR}/sim/runner.cpp ${CMAKE_SOURCE_DIR}/sim/scenario_file.cpp
+                      ${CMAKE_SOURCE_DIR}/sim/scenario_runner.cpp)
 target_include_directories(runner PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(runner PRIVATE ${RILLSTONE_STATIC_RUNTIME})
 target_link_libraries(runner PRIVATE ScriptHookRDR2)
@@ -82,6 +84,17 @@ foreach(scenario play_session station_scenario robbery_scenario read_only_flags 
                    ${CMAKE_SOURCE_DIR}/package/Rillstone $<TARGET_FILE:runner> $<TARGET_FILE:ScriptHookRDR2>
                    $<TARGET_FILE:Rillstone>)
   set_tests_properties(wine_${scenario} PROPERTIES TIMEOUT 150 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine)
+endforeach()
+
+# Each example scenario in docs/, played by runner.exe against the Windows plug-in.
+file(GLOB DOC_SCENARIOS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/scenarios/*.txt)
+foreach(scenario ${DOC_SCENARIOS})
+  get_filename_component(scenario_name ${scenario} NAME_WE)
+  add_test(NAME wine_scenario_${scenario_name}
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/scenario_file.sh "${RILLSTONE_WINE}" ${CMAKE_BINARY_DIR}
+                   ${CMAKE_SOURCE_DIR}/package/Rillstone $<TARGET_FILE:runner> $<TARGET_FILE:ScriptHookRDR2>
+                   $<TARGET_FILE:Rillstone> ${scenario})
+  set_tests_properties(wine_scenario_${scenario_name} PROPERTIES TIMEOUT 150 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine)
 endforeach()
 
 # The release: rillstone-<version>.zip, with the version the plug-in's log banner gives.

@@ -1,8 +1,8 @@
 // Plays the plug-in in the stand-in script hook, as the game would: run from a game folder that
 // holds runner.exe, ScriptHookRDR2.dll, Rillstone.asi and the Rillstone data folder.
 //
-//   runner.exe [game-ms] [--scenario NAME] [--at MS COMMAND]... [--tap KEY[@ms]]...
-//              [--holds ITEM]... [--frame-ms N] [--trace N] [--echo]
+//   runner.exe [game-ms] [--scenario NAME|FILE] [--at MS COMMAND]... [--tap KEY[@ms]]...
+//              [--holds ITEM]... [--frame-ms N] [--seed N] [--trace N] [--echo]
 //
 // game-ms: game time to play (default 5000, or the scenario's length). Commands run between two
 // script frames, once the game clock is MS past the start:
@@ -20,13 +20,18 @@
 // player at spot 10, its create event, a found gold nugget, then the player far away.
 // --scenario robbery: a station at spot 10, $50.00 and a nugget, the developer mode (needs
 // "DevTools" 1), the pan in hand and Z; the player puts the pan down, surrenders, and loots the
-// leader as he makes off.
+// leader as he makes off. Any other --scenario names a scenario file (sim/scenario_file.h) to
+// play instead of the commands and game-ms, for as long as it takes; a failed expectation is
+// reported as FILE:LINE: ... with exit code 1.
+// --seed: the game's random numbers start from this seed.
 // --holds: report at the end how many of that item the player holds.
 // --trace: host calls to print at the end. --echo: print every host call as it happens.
 // The run ends early once the script has finished. At the end the runner lists what the player
 // was shown. Exit code: 0 clean run, 1 protocol violations, 2 the game could not be set up.
 #include "sim/activity_driver.h"
 #include "sim/hook_driver.h"
+#include "sim/scenario_driver.h"
+#include "sim/scenario_runner.h"
 
 #include <windows.h>
 
@@ -58,6 +63,9 @@ struct Options {
     bool echo = false;
     std::vector<Command> commands;
     std::vector<std::string> heldItems;
+    std::string scenarioFile;
+    bool seeded = false;
+    std::uint32_t seed = 0;
 };
 
 // The station scenario in the runner's own command syntax.
@@ -232,10 +240,11 @@ std::string parseCommand(const std::vector<std::string>& args, std::size_t& k, C
 }
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr,
-                 "runner: %s\nusage: runner.exe [game-ms] [--scenario station|robbery] [--at MS COMMAND]... "
-                 "[--tap KEY[@ms]]... [--holds ITEM]... [--frame-ms N] [--trace N] [--echo]\n",
-                 problem.c_str());
+    std::fprintf(
+        stderr,
+        "runner: %s\nusage: runner.exe [game-ms] [--scenario station|robbery|FILE] [--at MS COMMAND]... "
+        "[--tap KEY[@ms]]... [--holds ITEM]... [--frame-ms N] [--seed N] [--trace N] [--echo]\n",
+        problem.c_str());
     return 2;
 }
 
@@ -258,6 +267,11 @@ std::string parseArguments(const std::vector<std::string>& args, Options& option
                                            text.substr(0, at)};
             const std::string problem = parseArguments(words, options);
             if (!problem.empty()) return "bad --tap value " + text;
+        } else if (arg == "--scenario" && hasValue && args[k + 1] != "station" && args[k + 1] != "robbery") {
+            options.scenarioFile = args[++k];
+        } else if (arg == "--seed" && hasValue) {
+            if (!parseNumber(args[++k], options.seed)) return "bad --seed";
+            options.seeded = true;
         } else if (arg == "--scenario" && hasValue) {
             const std::string scenario = args[++k];
             std::vector<std::string> words;
@@ -265,11 +279,9 @@ std::string parseArguments(const std::vector<std::string>& args, Options& option
             if (scenario == "station") {
                 words.assign(std::begin(stationScenario), std::end(stationScenario));
                 length = stationScenarioMs;
-            } else if (scenario == "robbery") {
+            } else {
                 words.assign(std::begin(robberyScenario), std::end(robberyScenario));
                 length = robberyScenarioMs;
-            } else {
-                return "unknown scenario " + scenario;
             }
             const std::string problem = parseArguments(words, options);
             if (!problem.empty()) return problem;
@@ -361,12 +373,36 @@ int reportViolations() {
     return count;
 }
 
+// Plays the scenario file; false when it failed (reported) or could not be read.
+bool playScenarioFile(const sim::Scenario& scenario) {
+    sim::ScenarioRunOptions run;
+    run.playing = [](std::uint32_t elapsedMs, const sim::ScenarioStep& step) {
+        std::printf("runner: %u ms: line %d: %s\n", elapsedMs, step.line, step.source.c_str());
+        std::fflush(stdout);
+    };
+    const sim::ScenarioOutcome outcome = sim::runScenario(scenario, run);
+    if (outcome.passed) {
+        std::printf("runner: scenario passed\n");
+        return true;
+    }
+    std::printf("runner: scenario failed: %s\n", outcome.message.c_str());
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
     const std::string problem = parseArguments(std::vector<std::string>(argv + 1, argv + argc), options);
     if (!problem.empty()) return usage(problem);
+    sim::Scenario scenario;
+    if (!options.scenarioFile.empty()) {
+        if (!options.commands.empty()) return usage("a scenario file plays without --at or --tap commands");
+        const std::vector<std::string> problems = sim::loadScenario(options.scenarioFile, scenario);
+        for (const std::string& p : problems)
+            std::fprintf(stderr, "%s\n", p.c_str());
+        if (!problems.empty()) return 2;
+    }
     if (options.gameMs == 0) options.gameMs = 5000;
     std::stable_sort(options.commands.begin(), options.commands.end(),
                      [](const Command& a, const Command& b) { return a.atMs < b.atMs; });
@@ -386,9 +422,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (options.seeded) simSeedRandom(options.seed);
     const std::uint32_t start = simClockMs();
+    const bool scenarioPassed = options.scenarioFile.empty() || playScenarioFile(scenario);
     std::size_t next = 0;
-    while (simClockMs() - start < options.gameMs && simViolationCount() == 0 && !simScriptFinished()) {
+    while (options.scenarioFile.empty() && simClockMs() - start < options.gameMs &&
+           simViolationCount() == 0 && !simScriptFinished()) {
         for (; next < options.commands.size() && simClockMs() - start >= options.commands[next].atMs; ++next)
             play(options.commands[next], simClockMs() - start);
         simRunFrames(1);
@@ -411,5 +450,5 @@ int main(int argc, char** argv) {
     const int violations = reportViolations();
     std::fflush(stdout);
     simDestroyGame();
-    return violations == 0 ? 0 : 1;
+    return violations == 0 && scenarioPassed ? 0 : 1;
 }

@@ -6,7 +6,9 @@
 #include "sim/entity_state.h"
 #include "sim/event_state.h"
 #include "sim/game.h"
+#include "sim/scenario_driver.h"
 #include "tools/commands.h"
+#include "tools/scenario_play.h"
 #include "tools/scratch_folder.h"
 #include "tools/session_report.h"
 
@@ -20,6 +22,8 @@ struct Options {
     std::string data = tool::defaultDataFolder();
     bool quiet = false;
     bool trace = false;
+    // Scenarios, seed, length and the log's copy (tools/scenario_play.h).
+    tool::ScenarioPlay scenario;
 };
 
 bool logContains(const tool::ScratchFolder& folder, const char* text) {
@@ -47,7 +51,9 @@ int tool::playCommand(const Args& args) {
             o.trace = true;
         else if (args[k] == "--data" && k + 1 < args.size())
             o.data = args[++k];
-        else {
+        else if (const int used = tool::parseScenarioOption(args, k, o.scenario); used != 0) {
+            if (used < 0) return 2;
+        } else {
             std::fprintf(stderr, "rillstone play: unknown option '%s'\n", args[k].c_str());
             return 2;
         }
@@ -57,10 +63,23 @@ int tool::playCommand(const Args& args) {
         return 2;
     }
 
+    if (o.scenario.frames != 0 && o.scenario.scenarioFile.empty()) {
+        std::fputs("rillstone play: --frames sets a scenario's length; give --scenario FILE\n", stderr);
+        return 2;
+    }
+    if (!o.scenario.scenarioFile.empty()) {
+        o.scenario.dataFolder = o.data;
+        o.scenario.quiet = o.quiet;
+        o.scenario.trace = o.trace;
+        return tool::playScenario(o.scenario);
+    }
+
     ScratchFolder folder(o.data);
+    const tool::LogCopyAtExit logCopy(folder, o.scenario.logCopy);
     sim::GameOptions options;
     options.echoTrace = o.trace;
     sim::Game game(options);
+    if (o.scenario.seed) simSeedRandom(*o.scenario.seed);
     auto& world = game.state<sim::EntityState>();
     // Spot 10, north of Valentine: the player walks up to the stand.
     world.placePlayerOnGround(-58.5f, 1574.6f, 90.0f);

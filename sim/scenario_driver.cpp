@@ -1,0 +1,43 @@
+#include "sim/scenario_driver.h"
+
+#include "sim/core_state.h"
+#include "sim/game.h"
+#include "sim/prompt_state.h"
+
+#include <string>
+
+namespace {
+
+sim::Game* game() {
+    return sim::Game::current();
+}
+
+std::string& promptsText() {
+    static std::string text;
+    return text;
+}
+
+} // namespace
+
+void simSeedRandom(std::uint64_t seed) {
+    if (!game()) return;
+    // Spread the seed's bits (splitmix64) so that small seeds differ from the first number on;
+    // the generator must never start from 0, where it would stay.
+    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    game()->state<sim::CoreState>().randomSeed = z != 0 ? z : 0x2545F4914F6CDD1Dull;
+}
+
+const char* simPromptsOnScreen() {
+    std::string& text = promptsText();
+    text.clear();
+    if (!game()) return text.c_str();
+    for (const auto& shown : game()->state<sim::Prompts>().lastFrame().prompts) {
+        if (!shown.onScreen) continue;
+        if (!text.empty()) text += ", ";
+        text += "\"" + shown.label + "\" (" + (shown.enabled ? "enabled" : "disabled") + ")";
+    }
+    return text.c_str();
+}

@@ -1,0 +1,14 @@
+// Driver calls a scenario runner needs beyond playing: the game's random seed, and the prompts
+// on screen as a list, to say what was there when an expectation fails.
+#pragma once
+
+#include "sim/hook_driver.h"
+
+#include <cstdint>
+
+// Restarts the game's random numbers from a seed: the same seed plays the same session.
+SIM_DRIVER_API void simSeedRandom(std::uint64_t seed);
+
+// The prompts on screen in the last presented frame, as "label (enabled), label (disabled)";
+// empty when there are none. Valid until the next call into the driver.
+SIM_DRIVER_API const char* simPromptsOnScreen();

@@ -1,0 +1,331 @@
+#include "sim/scenario_runner.h"
+
+#include "sim/activity_driver.h"
+#include "sim/hook_driver.h"
+#include "sim/scenario_driver.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace sim {
+
+namespace {
+
+std::vector<std::string> readLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> shown(int kind) {
+    std::vector<std::string> texts;
+    for (int k = 0; k < simShownCount(kind); ++k)
+        texts.emplace_back(simShown(kind, k));
+    return texts;
+}
+
+std::vector<std::string> playerRecord() {
+    std::vector<std::string> texts;
+    for (int k = 0; k < simPlayerRecordCount(); ++k)
+        texts.emplace_back(simPlayerRecord(k));
+    return texts;
+}
+
+const std::string* firstWith(const std::vector<std::string>& texts, const std::string& part) {
+    for (const std::string& t : texts)
+        if (t.find(part) != std::string::npos) return &t;
+    return nullptr;
+}
+
+// The last few texts, one an indented line each, for a failure's "what was there".
+std::string lastOf(const std::vector<std::string>& texts, std::size_t count) {
+    std::string out;
+    for (std::size_t k = texts.size() > count ? texts.size() - count : 0; k < texts.size(); ++k)
+        out += "\n    " + texts[k];
+    return out;
+}
+
+std::string dollars(std::int32_t cents) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "$%d.%02d", cents / 100, std::abs(cents % 100));
+    return buf;
+}
+
+// An event's value: a number (negative ones wrap as hashes do, 0x for hexadecimal) or a name
+// whose hash is sent.
+std::uint32_t eventValue(const std::string& text) {
+    char* end = nullptr;
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const long long v = std::strtoll(text.c_str(), &end, hex ? 16 : 10);
+    if (end != nullptr && *end == '\0' && !text.empty() && v >= -2147483648LL && v <= 4294967295LL)
+        return static_cast<std::uint32_t>(v);
+    return simHashName(text.c_str());
+}
+
+class Run {
+  public:
+    Run(const Scenario& scenario, const ScenarioRunOptions& options)
+        : scenario_(scenario), options_(options), startFrame_(simFrameNumber()), startMs_(simClockMs()) {}
+
+    ScenarioOutcome play() {
+        for (const ScenarioStep& step : scenario_.steps) {
+            if (options_.playing) options_.playing(simClockMs() - startMs_, step);
+            if (!perform(step)) return outcome();
+        }
+        if (options_.frameLimit != 0)
+            while (frames() < options_.frameLimit)
+                if (!frame(nullptr)) return outcome();
+        outcome_.passed = true;
+        return outcome();
+    }
+
+  private:
+    std::uint32_t frames() const { return simFrameNumber() - startFrame_; }
+
+    ScenarioOutcome outcome() {
+        outcome_.frames = frames();
+        outcome_.elapsedMs = simClockMs() - startMs_;
+        return outcome_;
+    }
+
+    bool fail(const ScenarioStep* step, const std::string& problem) {
+        outcome_.passed = false;
+        outcome_.line = step ? step->line : 0;
+        outcome_.message = scenario_.file + (step ? ":" + std::to_string(step->line) : std::string()) + ": " +
+                           (step ? step->source + ": " : std::string()) + problem;
+        return false;
+    }
+
+    // One game frame; false (and the failure set) when the session cannot go on.
+    bool frame(const ScenarioStep* step) {
+        if (options_.frameLimit != 0 && frames() >= options_.frameLimit)
+            return fail(step, "the session reached its " + std::to_string(options_.frameLimit) +
+                                  " frames (--frames) before this step was done");
+        simRunFrames(1);
+        if (simViolationCount() > 0) return fail(step, std::string("protocol violation: ") + simViolation(0));
+        return true;
+    }
+
+    bool runFor(const ScenarioStep& step, std::uint32_t ms) {
+        const std::uint32_t end = simClockMs() + ms;
+        while (static_cast<std::int32_t>(end - simClockMs()) > 0)
+            if (!frame(&step)) return false;
+        return true;
+    }
+
+    bool perform(const ScenarioStep& step) {
+        using Kind = ScenarioStep::Kind;
+        const float* n = step.numbers;
+        switch (step.kind) {
+        case Kind::Place:
+            simPlacePlayer(n[0], n[1], n[2], n[3]);
+            return true;
+        case Kind::PlaceOnGround:
+            simPlacePlayerOnGround(n[0], n[1], n[2]);
+            return true;
+        case Kind::PlaceAtSpot: {
+            float stand[3] = {};
+            simSpotStand(step.count, stand);
+            simPlacePlayerOnGround(stand[0], stand[1], n[0]);
+            return true;
+        }
+        case Kind::WalkTo:
+            return walkTo(step);
+        case Kind::WalkTowards:
+            simWalkPlayer(n[1], n[0]);
+            if (!runFor(step, step.ms)) return false;
+            simStopPlayer();
+            return true;
+        case Kind::Face: {
+            float p[3] = {};
+            simPlayerPosition(p);
+            simPlacePlayer(p[0], p[1], p[2], n[0]);
+            return true;
+        }
+        case Kind::Press:
+            simPressControl(step.name.c_str());
+            return true;
+        case Kind::Hold:
+            simHoldControl(step.name.c_str(), step.ms);
+            return step.ms == 0 || runFor(step, step.ms);
+        case Kind::Release:
+            simReleaseControl(step.name.c_str());
+            return true;
+        case Kind::Equip:
+            simPlayerDrawWeapon(simHashName(step.name.c_str()));
+            return true;
+        case Kind::Holster:
+            simPlayerHolster();
+            return true;
+        case Kind::WaitMs:
+            return runFor(step, step.ms);
+        case Kind::WaitFrames:
+            for (std::int32_t k = 0; k < step.count; ++k)
+                if (!frame(&step)) return false;
+            return true;
+        case Kind::Key:
+            simTapKey(static_cast<std::uint32_t>(step.count));
+            return true;
+        case Kind::Event:
+            simInjectEvent(simHashName("EVENT_NETWORK_SCRIPT_EVENT"), simHashName(step.name.c_str()),
+                           eventValue(step.text));
+            return true;
+        case Kind::SetCash:
+            simSetPlayerCashCents(step.count);
+            return true;
+        case Kind::TakePan:
+            return simPlayerTakeStationPan() != 0 || fail(&step, "there is no station pan to take");
+        case Kind::PutPanDown:
+            return simPlayerPutPanDown() != 0 || fail(&step, "the player holds no pan to put down");
+        case Kind::Expect:
+            return expect(step);
+        }
+        return fail(&step, "an action this runner does not know");
+    }
+
+    bool walkTo(const ScenarioStep& step) {
+        const float x = step.numbers[0], y = step.numbers[1], speed = step.numbers[2];
+        float p[3] = {};
+        simPlayerPosition(p);
+        // Unless told, half as long again as the straight walk takes, and five seconds more.
+        const double distance = std::hypot(x - p[0], y - p[1]);
+        const std::uint32_t allowedMs =
+            step.ms != 0 ? step.ms : static_cast<std::uint32_t>(distance / speed * 1500.0) + 5000;
+        simWalkPlayerTo(x, y, speed);
+        const std::uint32_t end = simClockMs() + allowedMs;
+        while (simPlayerWalking() != 0) {
+            if (static_cast<std::int32_t>(end - simClockMs()) <= 0) {
+                simStopPlayer();
+                simPlayerPosition(p);
+                char buf[160];
+                std::snprintf(buf, sizeof buf,
+                              "the player did not get there within %u ms; they are at %.1f %.1f", allowedMs,
+                              p[0], p[1]);
+                return fail(&step, buf);
+            }
+            if (!frame(&step)) return false;
+        }
+        return true;
+    }
+
+    // Whether the expectation holds now.
+    bool holds(const ScenarioStep& step) {
+        using Seen = ScenarioStep::Seen;
+        switch (step.seen) {
+        case Seen::Log:
+        case Seen::Help:
+        case Seen::Message:
+        case Seen::Feed:
+        case Seen::Did:
+            return (firstWith(texts(step.seen), step.text) != nullptr) != step.negated;
+        case Seen::Prompt: {
+            const int state = simPromptOnScreen(step.text.c_str());
+            switch (step.prompt) {
+            case ScenarioStep::PromptState::Shown:
+                return state != 0;
+            case ScenarioStep::PromptState::Enabled:
+                return state == 2;
+            case ScenarioStep::PromptState::Disabled:
+                return state == 1;
+            case ScenarioStep::PromptState::Hidden:
+                return state == 0;
+            }
+            return false;
+        }
+        case Seen::Item:
+            return simPlayerItemCount(simHashName(step.name.c_str())) == step.count;
+        case Seen::Cash:
+            return simPlayerCashCents() == step.count;
+        }
+        return false;
+    }
+
+    std::vector<std::string> texts(ScenarioStep::Seen seen) const {
+        switch (seen) {
+        case ScenarioStep::Seen::Log:
+            return readLines(options_.logPath);
+        case ScenarioStep::Seen::Help:
+            return shown(simShownHelp);
+        case ScenarioStep::Seen::Message:
+            return shown(simShownMessage);
+        case ScenarioStep::Seen::Feed:
+            return shown(simShownFeed);
+        default:
+            return playerRecord();
+        }
+    }
+
+    // What was expected and what was there, for a failed expectation.
+    std::string mismatch(const ScenarioStep& step) {
+        const std::string within =
+            step.withinMs != 0 ? " within " + std::to_string(step.withinMs) + " ms" : std::string();
+        using Seen = ScenarioStep::Seen;
+        static const char* const textNames[] = {"a log line", "a help text", "a message", "a feed line",
+                                                "a record of what the player did"};
+        static const char* const noneNames[] = {"the log is empty", "no help text was shown",
+                                                "no message was shown", "nothing was shown in the feed",
+                                                "the player did nothing yet"};
+        const auto which = static_cast<std::size_t>(step.seen);
+        switch (step.seen) {
+        case Seen::Log:
+        case Seen::Help:
+        case Seen::Message:
+        case Seen::Feed:
+        case Seen::Did: {
+            const std::vector<std::string> seen = texts(step.seen);
+            const std::string wanted = std::string(textNames[which]) + " with \"" + step.text + "\"";
+            if (step.negated)
+                return "expected no " + wanted.substr(2) + ", but there is:\n    " +
+                       *firstWith(seen, step.text);
+            if (seen.empty()) return "expected " + wanted + within + ", but " + noneNames[which];
+            return "expected " + wanted + within +
+                   "; the last ones are:" + lastOf(seen, step.seen == Seen::Log ? 5 : 3);
+        }
+        case Seen::Prompt: {
+            static const char* const states[] = {"shown", "enabled", "disabled", "hidden"};
+            const std::string screen = simPromptsOnScreen();
+            return "expected the prompt \"" + step.text + "\" " + states[static_cast<int>(step.prompt)] +
+                   within + "; on screen: " + (screen.empty() ? "no prompts" : screen);
+        }
+        case Seen::Item:
+            return "expected the player to hold " + std::to_string(step.count) + " " + step.name +
+                   ", they hold " + std::to_string(simPlayerItemCount(simHashName(step.name.c_str())));
+        case Seen::Cash:
+            return "expected the player to have " + dollars(step.count) + within + ", they have " +
+                   dollars(simPlayerCashCents());
+        }
+        return "expected something this runner does not know";
+    }
+
+    bool expect(const ScenarioStep& step) {
+        const std::uint32_t end = simClockMs() + step.withinMs;
+        while (!holds(step)) {
+            if (static_cast<std::int32_t>(end - simClockMs()) <= 0) return fail(&step, mismatch(step));
+            if (!frame(&step)) return false;
+        }
+        return true;
+    }
+
+    const Scenario& scenario_;
+    const ScenarioRunOptions& options_;
+    const std::uint32_t startFrame_;
+    const std::uint32_t startMs_;
+    ScenarioOutcome outcome_;
+};
+
+} // namespace
+
+ScenarioOutcome runScenario(const Scenario& scenario, const ScenarioRunOptions& options) {
+    return Run(scenario, options).play();
+}
+
+} // namespace sim

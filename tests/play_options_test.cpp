@@ -1,0 +1,79 @@
+// `rillstone play` with --scenario, --seed, --frames and --log: exit statuses, and the log's copy
+// landing where it was asked for although the session runs in a scratch folder.
+#include "core/process.h"
+#include "tools/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlayOptionsTest : public ::testing::Test {
+  protected:
+    PlayOptionsTest() : previous_(fs::current_path()) {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("rillstone-play-" + std::to_string(rd()));
+        fs::create_directories(dir_);
+        fs::current_path(dir_);
+        rs::resetProcess();
+    }
+    ~PlayOptionsTest() override {
+        rs::resetProcess();
+        fs::current_path(previous_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+    std::string read(const std::string& name) const {
+        std::ifstream in(dir_ / name);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    int play(tool::Args args) {
+        args.insert(args.begin(), "--quiet");
+        return tool::playCommand(args);
+    }
+
+  private:
+    fs::path previous_;
+    fs::path dir_;
+};
+
+TEST_F(PlayOptionsTest, TheDefaultSessionWritesItsLogWhereAsked) {
+    EXPECT_EQ(play({"--seed", "3", "--log", "session.log"}), 0);
+    const std::string log = read("session.log");
+    EXPECT_NE(log.find("initialization completed, took: "), std::string::npos) << log;
+    EXPECT_NE(log.find("RillstoneManager: gold stand abandoned, cleaning up"), std::string::npos) << log;
+}
+
+TEST_F(PlayOptionsTest, AScenarioPassesFailsOrIsNotPlayed) {
+    write("passes.txt", "expect log \"initialization completed\" within 30000\n");
+    write("fails.txt", "expect log \"initialization completed\" within 30000\nexpect cash 5\n");
+    write("broken.txt", "walk\n");
+    EXPECT_EQ(play({"--scenario", "passes.txt"}), 0);
+    rs::resetProcess();
+    EXPECT_EQ(play({"--scenario", "fails.txt", "--log", "failed.log"}), 1);
+    EXPECT_NE(read("failed.log").find("initialization completed"), std::string::npos)
+        << "the log is written when the scenario fails too";
+    rs::resetProcess();
+    EXPECT_EQ(play({"--scenario", "broken.txt"}), 2);
+    EXPECT_EQ(play({"--scenario", "missing.txt"}), 2);
+}
+
+TEST_F(PlayOptionsTest, BadOptionValuesAreRefused) {
+    EXPECT_EQ(play({"--seed", "x"}), 2);
+    EXPECT_EQ(play({"--frames", "0", "--scenario", "s.txt"}), 2);
+    EXPECT_EQ(play({"--frames", "100"}), 2) << "--frames without a scenario";
+    EXPECT_EQ(play({"--log"}), 2);
+}
+
+} // namespace
