@@ -38,8 +38,9 @@ include(CheckIPOSupported)
 check_ipo_supported(RESULT RILLSTONE_IPO OUTPUT RILLSTONE_IPO_PROBLEM LANGUAGES CXX)
 if(RILLSTONE_IPO)
   set_target_properties(Rillstone PROPERTIES INTERPROCEDURAL_OPTIMIZATION ON)
-  # One partition: MinGW GCC 12 split over several stops with an internal error (or a missing
-  # private copy of a std::pair) once the robbery inlines the data files' map look-ups.
+  # One partition: with several, MinGW's GCC 12 can stop with an internal error or leave a clone
+  # of a local function in one partition and its callers in another (an undefined ".lto_priv"
+  # symbol at link time).
   target_link_options(Rillstone PRIVATE -flto-partition=one)
 endif()
 add_dependencies(Rillstone hook_import_lib)
@@ -96,6 +97,15 @@ foreach(scenario ${DOC_SCENARIOS})
                    $<TARGET_FILE:Rillstone> ${scenario})
   set_tests_properties(wine_scenario_${scenario_name} PROPERTIES TIMEOUT 150 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine)
 endforeach()
+
+# The autopilot's session under Wine against the native build's, which scripts/test.sh builds first.
+set(RILLSTONE_NATIVE_TOOL ${CMAKE_SOURCE_DIR}/build/native/rillstone
+    CACHE FILEPATH "The native build's rillstone command, whose play session the Wine one must match")
+add_test(NAME wine_autopilot_session
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/autopilot_session.sh "${RILLSTONE_WINE}" ${CMAKE_BINARY_DIR}
+                 ${CMAKE_SOURCE_DIR}/package/Rillstone $<TARGET_FILE:runner> $<TARGET_FILE:ScriptHookRDR2>
+                 $<TARGET_FILE:Rillstone> ${RILLSTONE_NATIVE_TOOL})
+set_tests_properties(wine_autopilot_session PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine)
 
 # The release: rillstone-<version>.zip, with the version the plug-in's log banner gives.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/core/script_main.cpp)

@@ -2,6 +2,7 @@
 
 #include "sim/core_state.h"
 #include "sim/game.h"
+#include "sim/water_state.h"
 
 #include <cmath>
 #include <cstdio>
@@ -123,8 +124,16 @@ std::optional<float> Terrain::groundHeight(float x, float y) const {
     if (flatHeight) return *flatHeight;
     // Rolling country around 110 m: smooth, so that nearby points have nearby heights.
     const double dx = x, dy = y;
-    return static_cast<float>(110.0 + 6.0 * std::sin(dx * 0.013) + 4.0 * std::cos(dy * 0.017) +
-                              1.5 * std::sin((dx + dy) * 0.05));
+    double height =
+        110.0 + 6.0 * std::sin(dx * 0.013) + 4.0 * std::cos(dy * 0.017) + 1.5 * std::sin((dx + dy) * 0.05);
+    for (const Level& l : levels) {
+        const double d = std::hypot(dx - l.x, dy - l.y);
+        if (d >= levelRadius + levelBlend) continue;
+        const double t = d <= levelRadius ? 0.0 : (d - levelRadius) / levelBlend;
+        const double keep = t * t * (3.0 - 2.0 * t); // smooth at both edges
+        height = l.height + (height - l.height) * keep;
+    }
+    return static_cast<float>(height);
 }
 
 float Terrain::waterDepth(float x, float y) const {
@@ -155,6 +164,10 @@ EntityState::EntityState() : playerHandle(CoreState{}.playerPed) {
     player.model = joaat("player_zero");
     player.weapons.insert(weaponUnarmed);
     entities.emplace(playerHandle, player);
+    for (int spot = 1; spot <= 14; ++spot) {
+        const Position stand = Rivers::spotStand(spot);
+        terrain.levels.push_back({stand.x, stand.y, stand.z});
+    }
     placePlayerOnGround(-300.0f, 800.0f, 0.0f);
 
     propsetParts[joaat("pg_goldpanner01x")] = {

@@ -98,7 +98,9 @@ struct PropsetPart {
     float heading = 0.0f;
 };
 
-// Ground and water. The ground is a gentle deterministic landscape unless a test flattens it;
+// Ground and water. The ground is a gentle deterministic landscape unless a test flattens it; about
+// each prospecting spot it levels out at the height of the spot's stand (flat within 40 m, back
+// to the landscape by 100 m), so that a player who walks up stands where the spot's data says;
 // holes are places where the host finds no ground. Water areas are round pools of even depth
 // (the deepest one counts where they overlap).
 struct Terrain {
@@ -109,7 +111,13 @@ struct Terrain {
         float x = 0, y = 0, radius = 0, depth = 0;
     };
 
+    struct Level {
+        float x = 0, y = 0, height = 0;
+    };
+    static constexpr float levelRadius = 40.0f, levelBlend = 60.0f;
+
     std::optional<float> flatHeight;
+    std::vector<Level> levels;
     std::vector<Hole> holes;
     std::vector<Water> water;
     // A probe finds ground below a point down from this far above it.

@@ -2,9 +2,11 @@
 // holds runner.exe, ScriptHookRDR2.dll, Rillstone.asi and the Rillstone data folder.
 //
 //   runner.exe [game-ms] [--scenario NAME|FILE] [--at MS COMMAND]... [--tap KEY[@ms]]...
-//              [--holds ITEM]... [--frame-ms N] [--seed N] [--trace N] [--echo]
+//              [--autopilot SEED] [--refills N] [--holds ITEM]... [--frame-ms N] [--seed N]
+//              [--trace N] [--echo]
 //
-// game-ms: game time to play (default 5000, or the scenario's length). Commands run between two
+// game-ms: game time to play (default 5000, or the scenario's length; with the autopilot, the most
+// it gets to finish: default 30 minutes). Commands run between two
 // script frames, once the game clock is MS past the start:
 //   place X,Y,Z[,HEADING]    the player exactly there
 //   ground X,Y[,HEADING]     the player stood on the terrain
@@ -24,11 +26,15 @@
 // play instead of the commands and game-ms, for as long as it takes; a failed expectation is
 // reported as FILE:LINE: ... with exit code 1.
 // --seed: the game's random numbers start from this seed.
+// --autopilot: a player who plays the activity (sim/autopilot.h) with that seed, fetching water
+// again --refills times, with the texts of Rillstone/Lang.dat; the run ends 2 s of game time after
+// the player is done, and the runner lists what the player saw ("runner: seen: mm:ss.cc ...").
 // --holds: report at the end how many of that item the player holds.
 // --trace: host calls to print at the end. --echo: print every host call as it happens.
 // The run ends early once the script has finished. At the end the runner lists what the player
 // was shown. Exit code: 0 clean run, 1 protocol violations, 2 the game could not be set up.
 #include "sim/activity_driver.h"
+#include "sim/autopilot_driver.h"
 #include "sim/hook_driver.h"
 #include "sim/scenario_driver.h"
 #include "sim/scenario_runner.h"
@@ -65,8 +71,15 @@ struct Options {
     std::vector<std::string> heldItems;
     std::string scenarioFile;
     bool seeded = false;
-    std::uint32_t seed = 0;
+    std::uint32_t seed = 0; // the game's random numbers
+    bool autopilot = false;
+    std::uint32_t autopilotSeed = 0;
+    std::uint32_t refills = 0;
 };
+
+// Game time played on once the autopilot is done, as the native session does.
+constexpr std::uint32_t afterAutopilotMs = 2000;
+constexpr std::uint32_t autopilotMs = 30u * 60u * 1000u;
 
 // The station scenario in the runner's own command syntax.
 const char* const stationScenario[] = {
@@ -243,7 +256,8 @@ int usage(const std::string& problem) {
     std::fprintf(
         stderr,
         "runner: %s\nusage: runner.exe [game-ms] [--scenario station|robbery|FILE] [--at MS COMMAND]... "
-        "[--tap KEY[@ms]]... [--holds ITEM]... [--frame-ms N] [--seed N] [--trace N] [--echo]\n",
+        "[--tap KEY[@ms]]... [--autopilot SEED] [--refills N] [--holds ITEM]... [--frame-ms N] "
+        "[--seed N] [--trace N] [--echo]\n",
         problem.c_str());
     return 2;
 }
@@ -286,6 +300,11 @@ std::string parseArguments(const std::vector<std::string>& args, Options& option
             const std::string problem = parseArguments(words, options);
             if (!problem.empty()) return problem;
             if (options.gameMs == 0) options.gameMs = length;
+        } else if (arg == "--autopilot" && hasValue) {
+            if (!parseValue(args[++k], options.autopilotSeed)) return "bad --autopilot seed " + args[k];
+            options.autopilot = true;
+        } else if (arg == "--refills" && hasValue) {
+            if (!parseNumber(args[++k], options.refills) || options.refills > 100) return "bad --refills";
         } else if (arg == "--holds" && hasValue) {
             options.heldItems.push_back(args[++k]);
         } else if (arg == "--frame-ms" && hasValue) {
@@ -403,7 +422,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", p.c_str());
         if (!problems.empty()) return 2;
     }
-    if (options.gameMs == 0) options.gameMs = 5000;
+    if (options.gameMs == 0) options.gameMs = options.autopilot ? autopilotMs : 5000;
     std::stable_sort(options.commands.begin(), options.commands.end(),
                      [](const Command& a, const Command& b) { return a.atMs < b.atMs; });
 
@@ -423,14 +442,32 @@ int main(int argc, char** argv) {
     }
 
     if (options.seeded) simSeedRandom(options.seed);
+    if (options.autopilot)
+        simAutopilotStart(options.autopilotSeed, static_cast<int>(options.refills), "Rillstone/Lang.dat");
     const std::uint32_t start = simClockMs();
     const bool scenarioPassed = options.scenarioFile.empty() || playScenarioFile(scenario);
     std::size_t next = 0;
+    bool playing = options.autopilot;
+    std::uint32_t doneAt = 0;
     while (options.scenarioFile.empty() && simClockMs() - start < options.gameMs &&
            simViolationCount() == 0 && !simScriptFinished()) {
         for (; next < options.commands.size() && simClockMs() - start >= options.commands[next].atMs; ++next)
             play(options.commands[next], simClockMs() - start);
+        if (options.autopilot) {
+            if (!playing && simClockMs() - doneAt >= afterAutopilotMs) break;
+            if (!simAutopilotStep() && playing) {
+                playing = false;
+                doneAt = simClockMs();
+                std::printf("runner: %u ms: the autopilot is done\n", doneAt - start);
+            }
+        }
         simRunFrames(1);
+    }
+    if (options.autopilot) {
+        simAutopilotStep(); // what the last frame showed
+        std::printf("runner: autopilot: %s, %d finds held up\n", simAutopilotPhase(), simAutopilotFinds());
+        for (int k = 0; k < simSeenLineCount(); ++k)
+            std::printf("runner: seen: %s\n", simSeenLine(k));
     }
     const char* script = simViolationCount() > 0 ? "stopped" : simScriptFinished() ? "finished" : "running";
     std::printf("runner: %u frames, %u ms of game time, script %s\n", simFrameNumber(), simClockMs() - start,

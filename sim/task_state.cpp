@@ -186,7 +186,7 @@ bool runActivity(Game& game, Entity& ped, Activity& a) {
         const Input::Control* leave = game.state<Input>().find(tasks.leaveControl);
         // A press that began after the find was shown, even one already let go (a one-frame tap
         // is up again before the world moves on).
-        const bool left = leave != nullptr && leave->presses > 0 &&
+        const bool left = !a.puttingAway && leave != nullptr && leave->presses > 0 &&
                           static_cast<std::int32_t>(leave->downSinceMs - a.startedMs) > 0;
         if (!left && !reached(now, a.untilMs)) return true;
         EntityState& world = entities(game);
@@ -280,6 +280,13 @@ void endActivity(Game& game, std::int32_t ped, const std::string& why) {
     }
     auto it = tasks.activities.find(ped);
     if (it == tasks.activities.end()) return;
+    if (it->second.kind == Activity::Kind::Holding && tasks.putAwayMs > 0 && why != "interrupted") {
+        if (!it->second.puttingAway) {
+            it->second.puttingAway = true;
+            it->second.untilMs = game.clockMs() + tasks.putAwayMs;
+        }
+        return;
+    }
     const Activity a = std::move(it->second);
     tasks.activities.erase(it);
     if (e == nullptr) return;

@@ -72,6 +72,7 @@ struct Activity {
     // Holding: the object held up, until untilMs or the leave control.
     std::int32_t object = 0;
     std::uint32_t item = 0;
+    bool puttingAway = false; // ended, still held until untilMs (TaskState::putAwayMs)
 };
 
 struct TaskState {
@@ -87,7 +88,10 @@ struct TaskState {
     std::uint32_t otherScenarioMs = 2500; // a scenario at a position (the pour) and any other
     std::uint32_t holdFindMs = 8000;      // holding a find up ends by itself after this
     std::uint32_t kneelSettleMs = 600;    // a looped clip counts as settled after this
-    std::uint32_t leaveControl;           // ends holding a find up: "INPUT_CONTEXT_B"
+    // Ending a ped's activity while it holds a find up leaves it held this long (0: put away at
+    // once), as the game's put-away takes a moment; ending it again meanwhile changes nothing.
+    std::uint32_t putAwayMs = 0;
+    std::uint32_t leaveControl; // ends holding a find up: "INPUT_CONTEXT_B"
 
     TaskState();
 

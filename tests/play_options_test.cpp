@@ -72,7 +72,7 @@ TEST_F(PlayOptionsTest, AScenarioPassesFailsOrIsNotPlayed) {
 TEST_F(PlayOptionsTest, BadOptionValuesAreRefused) {
     EXPECT_EQ(play({"--seed", "x"}), 2);
     EXPECT_EQ(play({"--frames", "0", "--scenario", "s.txt"}), 2);
-    EXPECT_EQ(play({"--frames", "100"}), 2) << "--frames without a scenario";
+    EXPECT_EQ(play({"--frames", "100"}), 1) << "the autopilot cannot finish in 100 frames";
     EXPECT_EQ(play({"--log"}), 2);
 }
 

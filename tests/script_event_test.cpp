@@ -32,7 +32,7 @@ TEST_F(ScriptEventTest, APostedEventIsReadableInTheNextFrameOnly) {
     payload = {static_cast<std::int32_t>(sim::joaat("RILLSTONE_CREATE_STATION")), 7};
     std::int32_t sameFrame = -1;
     runScript([&] {
-        rs::postScriptEvent(&payload);
+        rs::postScriptEvent(payload);
         sameFrame = rs::host::invoke<std::int32_t>(0x5CE8DE5909565748, 1);
     });
     EXPECT_EQ(sameFrame, 0);

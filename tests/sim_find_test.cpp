@@ -53,6 +53,20 @@ struct EndCase {
     std::uint32_t withinMs; // the holding has ended this long after it began
 };
 
+TEST_F(FindTest, WithAPutAwayTimeEndingTheActivityLeavesTheFindHeldThatLong) {
+    game->state<sim::TaskState>().putAwayMs = 400;
+    holdUp();
+    call(endActivityOp, player(), 1, 1);
+    EXPECT_TRUE(holding()) << "putting it away";
+    game->runFor(200);
+    call(endActivityOp, player(), 1, 1);
+    input().press("INPUT_CONTEXT_B");
+    game->runFor(100);
+    EXPECT_TRUE(holding()) << "neither a second end nor the leave control hurries it";
+    game->runFor(200);
+    EXPECT_FALSE(holding());
+}
+
 class HoldingEndsTest : public FindTest, public testing::WithParamInterface<EndCase> {};
 
 TEST_P(HoldingEndsTest, TheFindIsPutDownInFrontOfThePlayer) {

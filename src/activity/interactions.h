@@ -11,9 +11,10 @@ namespace rs {
 class Interactions : public Executable {
   public:
     void push(Executable* executable) { entries_.push_back(executable); }
+    // By index: an entry may be pushed while an update waits inside another.
     void update() override {
-        for (Executable* e : entries_)
-            e->update();
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            entries_[i]->update();
     }
     std::size_t size() const { return entries_.size(); }
 

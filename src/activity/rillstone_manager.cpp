@@ -1,10 +1,13 @@
 #include "activity/rillstone_manager.h"
 
+#include "activity/bucket_interaction.h"
+#include "activity/gold_pan_interaction.h"
 #include "activity/gold_stand_interface.h"
 #include "activity/gold_stand_locations.h"
 #include "activity/loot_item.h"
 #include "activity/rewards_generator.h"
 #include "activity/script_events.h"
+#include "activity/start_prospecting_interaction.h"
 #include "activity/tutorials.h"
 #include "core/log_file.h"
 #include "core/process.h"
@@ -42,8 +45,13 @@ std::string fillItemNotice(const std::string& format, const char* itemName) {
 
 RillstoneManager::RillstoneManager(GoldStandInterface* station, RewardsGenerator* rewards)
     : station_(station), rewards_(rewards) {
-    // The interactions are created and pushed here, in the order they run every frame: the pan,
-    // the bucket, start-prospecting, the robbery.
+    // Created and pushed in the order they run every frame.
+    pan_ = std::make_unique<GoldPanInteraction>(station, rewards, &pickUpControl_);
+    interactions_.push(pan_.get());
+    bucket_ = std::make_unique<BucketInteraction>(station, &pickUpControl_);
+    interactions_.push(bucket_.get());
+    startProspecting_ = std::make_unique<StartProspectingInteraction>(station);
+    interactions_.push(startProspecting_.get());
     if (station_ != nullptr) {
         robbery_ = std::make_unique<RobberyInteraction>(station_);
         interactions_.push(robbery_.get());
@@ -61,6 +69,8 @@ void RillstoneManager::removeStation() {
 }
 
 void RillstoneManager::update() {
+    process().eventOutbox->beginUpdate();
+    pickUpControl_.beginUpdate();
     updateBlips();
     interactions_.update();
     handleScriptEvents();
@@ -89,6 +99,7 @@ void RillstoneManager::updateBlips() {
 void RillstoneManager::handleScriptEvents() {
     // Every event is read before any is acted on: building a station waits for seconds, and
     // after a wait the host's queue is no longer this frame's.
+    ScriptEventOutbox& outbox = *process().eventOutbox;
     receivedEvents_.clear();
     const std::int32_t count = ops::pendingEventCount(1);
     for (std::int32_t i = 0; i < count; ++i) {
@@ -96,8 +107,18 @@ void RillstoneManager::handleScriptEvents() {
         // Fifty 8-byte slots: as much as the host may copy.
         alignas(8) std::int32_t data[100] = {};
         ops::copyEventData(1, i, data, 50);
-        receivedEvents_.push_back(ScriptEventPayload{data[0], data[1]});
+        const ScriptEventPayload event{data[0], data[1]};
+        if (isActivityEvent(event) &&
+            outbox.takeDelivered(event) == ScriptEventOutbox::Delivery::HandledAlready)
+            continue;
+        receivedEvents_.push_back(event);
     }
+    // What a wait kept the host from showing us.
+    ScriptEventPayload undelivered;
+    while (outbox.takeUndelivered(undelivered))
+        receivedEvents_.push_back(undelivered);
+    outbox.forgetOld();
+
     for (const ScriptEventPayload& event : receivedEvents_) {
         const std::uint32_t name = static_cast<std::uint32_t>(event.name);
         if (name == hashName("RILLSTONE_REWARD_FOUND")) {
@@ -110,6 +131,11 @@ void RillstoneManager::handleScriptEvents() {
             onCreateStation(event.id);
         }
     }
+}
+
+bool RillstoneManager::isActivityEvent(const ScriptEventPayload& event) {
+    const std::uint32_t name = static_cast<std::uint32_t>(event.name);
+    return name == hashName("RILLSTONE_REWARD_FOUND") || name == hashName("RILLSTONE_CREATE_STATION");
 }
 
 void RillstoneManager::onRewardFound(std::uint32_t itemHash) {

@@ -2,6 +2,7 @@
 
 #include "activity/interactions.h"
 #include "activity/script_events.h"
+#include "activity/shared_control.h"
 #include "core/executable.h"
 
 #include <cstdint>
@@ -12,6 +13,9 @@ namespace rs {
 
 class GoldStandInterface;
 class RewardsGenerator;
+class GoldPanInteraction;
+class BucketInteraction;
+class StartProspectingInteraction;
 class RobberyInteraction;
 
 // Ties the activity together: the spot blips, the interactions, the two script events and the
@@ -33,11 +37,16 @@ class RillstoneManager : public Executable {
     bool createStationAt(std::int32_t id);
 
     const Interactions& interactions() const { return interactions_; }
+    Interactions& interactions() { return interactions_; }
+    GoldPanInteraction* panInteraction() const { return pan_.get(); }
+    BucketInteraction* bucketInteraction() const { return bucket_.get(); }
+    StartProspectingInteraction* startProspectingInteraction() const { return startProspecting_.get(); }
     RobberyInteraction* robbery() const { return robbery_.get(); }
 
   private:
     void updateBlips();
     void handleScriptEvents();
+    static bool isActivityEvent(const ScriptEventPayload& event);
     void onRewardFound(std::uint32_t itemHash);
     void onCreateStation(std::int32_t id);
     void checkAbandonment();
@@ -45,6 +54,11 @@ class RillstoneManager : public Executable {
     GoldStandInterface* station_;
     RewardsGenerator* rewards_;
     Interactions interactions_;
+    // The pick-up control the pan and the bucket share: one press takes one of them.
+    SharedControl pickUpControl_;
+    std::unique_ptr<GoldPanInteraction> pan_;
+    std::unique_ptr<BucketInteraction> bucket_;
+    std::unique_ptr<StartProspectingInteraction> startProspecting_;
     std::unique_ptr<RobberyInteraction> robbery_;
     std::vector<ScriptEventPayload> receivedEvents_; // this frame's, kept to reuse its storage
 };

@@ -4,6 +4,7 @@
 #include "activity/gold_stand_locations.h"
 #include "activity/rewards_generator.h"
 #include "activity/rillstone_manager.h"
+#include "activity/script_events.h"
 #include "data/dict_data_file.h"
 #include "data/settings.h"
 #include "facade/feed_blocks.h"
@@ -15,7 +16,7 @@ namespace rs {
 
 ProcessState::ProcessState()
     : settings(std::make_unique<Settings>()), helpSlot(std::make_unique<HelpMessageSlot>()),
-      feedBlocks(std::make_unique<FeedBlocks>()) {}
+      feedBlocks(std::make_unique<FeedBlocks>()), eventOutbox(std::make_unique<ScriptEventOutbox>()) {}
 
 ProcessState::~ProcessState() = default;
 

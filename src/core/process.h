@@ -18,6 +18,7 @@ class Settings;
 class DictDataFile;
 struct HelpMessageSlot;
 struct FeedBlocks;
+class ScriptEventOutbox;
 class GoldStandLocations;
 class WorldKnowledge;
 class GoldStandInterface;
@@ -60,6 +61,8 @@ struct ProcessState {
 
     std::unique_ptr<HelpMessageSlot> helpSlot;
     std::unique_ptr<FeedBlocks> feedBlocks;
+    // The activity's script events until the manager has handled them.
+    std::unique_ptr<ScriptEventOutbox> eventOutbox;
 
     std::unique_ptr<GoldStandLocations> goldStandLocations;
     std::unique_ptr<WorldKnowledge> worldKnowledge;

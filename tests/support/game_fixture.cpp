@@ -76,7 +76,11 @@ GameTest::GameTest() {
 
 GameTest::~GameTest() {
     if (game) {
-        EXPECT_TRUE(game->violations().empty()) << "protocol violations; last calls:\n"
+        std::string violations;
+        for (const std::string& v : game->violations())
+            violations += v + "\n";
+        EXPECT_TRUE(game->violations().empty()) << "protocol violations:\n"
+                                                << violations << "last calls:\n"
                                                 << game->traceText(40);
     }
     game.reset();

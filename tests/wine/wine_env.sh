@@ -83,7 +83,7 @@ make_game_dir() {
 run_runner() {
     local started=$SECONDS
     set +e
-    (cd "$game_dir" && timeout 120 "$wine" runner.exe "$@") >"$game_dir/runner.raw" 2>&1
+    (cd "$game_dir" && timeout "${runner_timeout:-120}" "$wine" runner.exe "$@") >"$game_dir/runner.raw" 2>&1
     runner_rc=$?
     set -e
     # The runner's stdout is in text mode: its lines end with CR LF.

@@ -1,0 +1,442 @@
+#include "sim/autopilot.h"
+
+#include "sim/core_state.h"
+#include "sim/entity_state.h"
+#include "sim/game.h"
+#include "sim/input_state.h"
+#include "sim/map_state.h"
+#include "sim/player_motion.h"
+#include "sim/prompt_state.h"
+#include "sim/screen_state.h"
+#include "sim/task_state.h"
+#include "sim/water_state.h"
+
+#include <cmath>
+#include <fstream>
+
+namespace sim {
+
+namespace {
+
+constexpr float walkSpeed = 1.5f;  // m/s about the station
+constexpr float runSpeed = 5.0f;   // m/s over longer ways
+constexpr float runBeyond = 20.0f; // metres: farther than this the player runs
+constexpr float leaveDistance = 300.0f;
+constexpr std::uint32_t pressMs = 200;  // a press as a player makes it: a few frames down
+constexpr std::uint32_t retryMs = 4000; // an action that shows no effect this long is tried again
+
+bool reached(std::uint32_t now, std::uint32_t at) {
+    return static_cast<std::int32_t>(now - at) >= 0;
+}
+
+float planeDistance(const Position& a, const Position& b) {
+    return static_cast<float>(std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y));
+}
+
+// `from` moved `metres` towards `to` in the plane (away from it for negative metres).
+Position along(const Position& from, const Position& to, float metres) {
+    const float d = planeDistance(from, to);
+    if (d <= 0.0f) return from;
+    return Position{from.x + (to.x - from.x) / d * metres, from.y + (to.y - from.y) / d * metres, from.z};
+}
+
+const Prompts::Shown* onScreen(Game& game, const std::string& label) {
+    return game.state<Prompts>().lastFrame().prompt(label);
+}
+
+const Prompts::Shown* enabledOnScreen(Game& game, const std::string& label) {
+    const Prompts::Shown* p = onScreen(game, label);
+    return p != nullptr && p->enabled ? p : nullptr;
+}
+
+// The nearest blip of that name on the map, or null.
+const MapState::Blip* nearestBlip(Game& game, const std::string& name, const Position& from) {
+    const MapState::Blip* best = nullptr;
+    for (const auto& [handle, blip] : game.state<MapState>().blips)
+        if (blip.name == name &&
+            (best == nullptr || planeDistance(blip.position, from) < planeDistance(best->position, from)))
+            best = &blip;
+    return best;
+}
+
+// The nearest object of a model standing in the world (not in anyone's hand), or null.
+const Entity* nearestObject(Game& game, const char* model, const Position& from) {
+    EntityState& world = entities(game);
+    const std::uint32_t hash = joaat(model);
+    const Entity* best = nullptr;
+    for (const auto& [handle, e] : world.entities)
+        if (e.kind == EntityKind::Object && e.model == hash && e.attachedTo == 0 &&
+            (best == nullptr || planeDistance(e.position, from) < planeDistance(best->position, from)))
+            best = &e;
+    return best;
+}
+
+} // namespace
+
+bool AutopilotTexts::readLangFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const struct {
+        const char* key;
+        std::string AutopilotTexts::*text;
+    } keys[] = {
+        {"blips.rillstone", &AutopilotTexts::spotBlip},
+        {"prompts.bucket", &AutopilotTexts::bucketBlip},
+        {"prompts.create_station", &AutopilotTexts::createStation},
+        {"prompts.pick_up", &AutopilotTexts::pickUp},
+        {"prompts.drop", &AutopilotTexts::drop},
+        {"prompts.fill", &AutopilotTexts::fill},
+        {"prompts.pour", &AutopilotTexts::pour},
+        {"prompts.sweep", &AutopilotTexts::sweep},
+        {"prompts.leave", &AutopilotTexts::leave},
+        {"tutorial.out_of_material", &AutopilotTexts::outOfMaterial},
+    };
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        for (const auto& k : keys)
+            if (line.compare(0, eq, k.key) == 0 && eq == std::char_traits<char>::length(k.key))
+                this->*k.text = line.substr(eq + 1);
+    }
+    return true;
+}
+
+Autopilot::Autopilot(AutopilotOptions options)
+    : options_(std::move(options)), random_(options_.seed), refillsLeft_(options_.refills) {}
+
+const char* Autopilot::phaseName(Phase phase) {
+    static const char* const names[] = {
+        "finding a spot",
+        "walking to the spot",
+        "setting up the station",
+        "waiting for the station",
+        "walking to the bucket",
+        "picking up the bucket",
+        "walking into the water",
+        "filling the bucket",
+        "walking to the cradle",
+        "pouring",
+        "stepping aside",
+        "setting the bucket down",
+        "walking to the pan",
+        "picking up the pan",
+        "sweeping",
+        "keeping the find",
+        "waiting for the next batch",
+        "deciding",
+        "walking away",
+        "done",
+    };
+    return phase >= FindingSpot && phase <= Done ? names[phase] : "?";
+}
+
+std::uint32_t Autopilot::draw(std::uint32_t minValue, std::uint32_t maxValue) {
+    // The generator's raw output is the same on every platform; a distribution's need not be.
+    return minValue + static_cast<std::uint32_t>(random_() % (maxValue - minValue + 1));
+}
+
+void Autopilot::react(Game& game, std::uint32_t minMs, std::uint32_t maxMs) {
+    readyAtMs_ = game.clockMs() + draw(minMs, maxMs);
+}
+
+void Autopilot::enter(Phase next) {
+    phase_ = next;
+    phaseBegun_ = false;
+}
+
+Position Autopilot::player(Game& game) const {
+    EntityState& world = entities(game);
+    return world.positionOf(world.player());
+}
+
+bool Autopilot::walking(Game& game) const {
+    return game.state<PlayerMotion>().moving();
+}
+
+void Autopilot::step(Game& game) {
+    const std::uint32_t now = game.clockMs();
+    if (!reached(now, readyAtMs_)) return;
+    const bool entering = !phaseBegun_;
+    if (entering) {
+        phaseBegun_ = true;
+        phaseStartMs_ = now;
+    }
+    const bool stale = reached(now, phaseStartMs_ + retryMs);
+    Input& input = game.state<Input>();
+    EntityState& world = entities(game);
+    TaskState& tasks = game.state<TaskState>();
+    const Position me = player(game);
+    const AutopilotTexts& texts = options_.texts;
+
+    const auto letGo = [&] {
+        if (heldControl_ != 0) input.release(heldControl_);
+        heldControl_ = 0;
+    };
+    const auto holdDown = [&](std::uint32_t control) {
+        if (heldControl_ == control) return;
+        letGo();
+        input.hold(control);
+        heldControl_ = control;
+    };
+    const auto walkNear = [&](const Position& to, float within) {
+        const Position goal = along(to, me, within);
+        game.state<PlayerMotion>().walkTo(goal.x, goal.y,
+                                          planeDistance(me, goal) > runBeyond ? runSpeed : walkSpeed);
+    };
+
+    switch (phase_) {
+    case FindingSpot: {
+        const MapState::Blip* spot = nearestBlip(game, texts.spotBlip, me);
+        if (spot == nullptr) return; // the map has no spots yet
+        stand_ = spot->position;
+        walkNear(stand_, 1.0f);
+        enter(WalkingToSpot);
+        return;
+    }
+    case WalkingToSpot:
+        if (enabledOnScreen(game, texts.createStation)) {
+            game.state<PlayerMotion>().stop();
+            react(game, 300, 800);
+            enter(SettingUp);
+        } else if (!walking(game) && stale) {
+            enter(FindingSpot);
+        }
+        return;
+    case SettingUp: {
+        const Prompts::Shown* setUp = enabledOnScreen(game, texts.createStation);
+        if (setUp != nullptr && !stale) return holdDown(setUp->control);
+        letGo();
+        react(game, 400, 900);
+        enter(setUp != nullptr ? SettingUp : AwaitingStation); // held too long: press it again
+        return;
+    }
+    case AwaitingStation:
+        if (nearestBlip(game, texts.bucketBlip, me) != nullptr) {
+            react(game, 500, 1500);
+            enter(WalkingToBucket);
+        } else if (reached(now, phaseStartMs_ + 20000)) {
+            enter(FindingSpot);
+        }
+        return;
+    case WalkingToBucket: {
+        if (entering) {
+            const MapState::Blip* bucket = nearestBlip(game, texts.bucketBlip, me);
+            if (bucket == nullptr) {
+                phaseBegun_ = false; // not on the map yet
+                return;
+            }
+            bucketHome_ = bucket->position;
+            walkNear(bucketHome_, 0.3f);
+            return;
+        }
+        if (walking(game)) return;
+        if (enabledOnScreen(game, texts.pickUp)) {
+            react(game, 200, 600);
+            enter(PickingUpBucket);
+        } else if (stale) {
+            enter(WalkingToBucket);
+        }
+        return;
+    }
+    case PickingUpBucket:
+        if (entering) {
+            if (const Prompts::Shown* pickUp = enabledOnScreen(game, texts.pickUp))
+                input.hold(pickUp->control, pressMs);
+            return;
+        }
+        if (world.player().weapon == weaponBucket) {
+            react(game, 300, 900);
+            enter(WalkingToWater);
+        } else if (stale && tasks.activityOf(world.playerHandle) == nullptr) {
+            enter(WalkingToBucket);
+        }
+        return;
+    case WalkingToWater: {
+        if (entering) {
+            const auto water = game.state<Rivers>().goodWaterNear(me);
+            if (!water) return enter(Done); // no river to be found: nothing to play
+            game.state<PlayerMotion>().walkTo(water->x, water->y, walkSpeed);
+            return;
+        }
+        if (walking(game)) return;
+        if (enabledOnScreen(game, texts.fill)) {
+            react(game, 200, 700);
+            enter(Filling);
+        } else if (stale) {
+            enter(WalkingToWater);
+        }
+        return;
+    }
+    case Filling: {
+        const std::uint32_t fillScenario = joaat("WORLD_HUMAN_BUCKET_FILL");
+        const bool inFill = tasks.scenarioOf(world.playerHandle) == fillScenario;
+        if (entering) sawActivity_ = false;
+        if (inFill) {
+            sawActivity_ = true;
+            letGo();
+        } else if (sawActivity_) {
+            react(game, 300, 800);
+            enter(WalkingToCradle);
+        } else if (const Prompts::Shown* fill = enabledOnScreen(game, texts.fill); fill && !stale) {
+            holdDown(fill->control);
+        } else {
+            letGo();
+            react(game, 300, 600);
+            enter(WalkingToWater);
+        }
+        return;
+    }
+    case WalkingToCradle: {
+        if (entering) {
+            const Entity* cradle = nearestObject(game, "p_goldcradlestand01x", me);
+            if (cradle == nullptr) return enter(Done); // the station is gone
+            cradle_ = cradle->position;
+            walkNear(cradle_, 1.0f);
+            return;
+        }
+        if (walking(game)) return;
+        if (enabledOnScreen(game, texts.pour)) {
+            react(game, 200, 600);
+            enter(Pouring);
+        } else if (stale) {
+            enter(WalkingToCradle);
+        }
+        return;
+    }
+    case Pouring: {
+        const bool pouring = tasks.progressOf(world.playerHandle) >= 0;
+        if (entering) sawActivity_ = false;
+        if (pouring) {
+            sawActivity_ = true;
+            letGo();
+        } else if (sawActivity_) {
+            react(game, 300, 800);
+            enter(SteppingAside);
+        } else if (const Prompts::Shown* pour = enabledOnScreen(game, texts.pour); pour && !stale) {
+            holdDown(pour->control);
+        } else {
+            letGo();
+            enter(WalkingToCradle);
+        }
+        return;
+    }
+    case SteppingAside:
+        if (entering) {
+            // Back towards where the bucket stood: dry land, and clear of the pan.
+            const Position aside = along(cradle_, bucketHome_, 3.5f);
+            game.state<PlayerMotion>().walkTo(aside.x, aside.y, walkSpeed);
+            return;
+        }
+        if (walking(game)) return;
+        if (enabledOnScreen(game, texts.drop)) {
+            react(game, 200, 600);
+            enter(SettingDownBucket);
+        } else if (stale) {
+            enter(SteppingAside);
+        }
+        return;
+    case SettingDownBucket:
+        if (entering) {
+            if (const Prompts::Shown* drop = enabledOnScreen(game, texts.drop))
+                input.hold(drop->control, pressMs);
+            return;
+        }
+        if (world.player().weapon != weaponBucket) {
+            react(game, 700, 1300);
+            enter(WalkingToPan);
+        } else if (stale && tasks.activityOf(world.playerHandle) == nullptr) {
+            enter(SteppingAside);
+        }
+        return;
+    case WalkingToPan: {
+        if (entering) {
+            const Entity* pan = nearestObject(game, "p_cs_miningpan01x", me);
+            if (pan == nullptr) return enter(Done);
+            walkNear(pan->position, 0.8f);
+            return;
+        }
+        if (walking(game)) return;
+        if (enabledOnScreen(game, texts.pickUp)) {
+            react(game, 200, 600);
+            enter(PickingUpPan);
+        } else if (stale) {
+            enter(WalkingToPan);
+        }
+        return;
+    }
+    case PickingUpPan:
+        if (entering) {
+            if (const Prompts::Shown* pickUp = enabledOnScreen(game, texts.pickUp))
+                input.hold(pickUp->control, pressMs);
+            return;
+        }
+        if (enabledOnScreen(game, texts.sweep)) {
+            react(game, 300, 700);
+            enter(Sweeping);
+        } else if (reached(now, phaseStartMs_ + 15000)) {
+            enter(WalkingToPan);
+        }
+        return;
+    case Sweeping: {
+        if (const Prompts::Shown* leave = onScreen(game, texts.leave)) leaveControl_ = leave->control;
+        if (tasks.holding(world.playerHandle)) {
+            letGo();
+            ++findsSeen_;
+            helpsBefore_ = game.state<Screen>().helps.size();
+            enter(KeepingFind);
+            return;
+        }
+        if (const Prompts::Shown* sweep = enabledOnScreen(game, texts.sweep))
+            holdDown(sweep->control);
+        else
+            letGo(); // the pan is searched
+        return;
+    }
+    case KeepingFind:
+        if (entering) {
+            react(game, 900, 1800); // a look at what was found
+            return;
+        }
+        input.hold(leaveControl_ != 0 ? leaveControl_ : joaat("INPUT_CONTEXT_B"), pressMs);
+        enter(AwaitingNextBatch);
+        return;
+    case AwaitingNextBatch: {
+        const auto& helps = game.state<Screen>().helps;
+        for (std::size_t k = helpsBefore_; k < helps.size(); ++k)
+            if (helps[k].text == texts.outOfMaterial) {
+                react(game, 800, 1600);
+                return enter(Deciding);
+            }
+        if (enabledOnScreen(game, texts.sweep)) {
+            react(game, 300, 700);
+            enter(Sweeping);
+        } else if (tasks.holding(world.playerHandle) && stale) {
+            enter(KeepingFind); // the find is still in hand: the press went unseen
+        }
+        return;
+    }
+    case Deciding:
+        if (refillsLeft_ > 0) {
+            --refillsLeft_;
+            enter(WalkingToBucket);
+        } else {
+            enter(WalkingAway);
+        }
+        return;
+    case WalkingAway:
+        if (entering) {
+            const float heading = static_cast<float>(draw(0, 359));
+            const Position way = rotateByHeading(Position{0.0f, leaveDistance, 0.0f}, heading);
+            game.state<PlayerMotion>().walkTo(stand_.x + way.x, stand_.y + way.y, runSpeed);
+            return;
+        }
+        if (!walking(game)) enter(Done);
+        return;
+    case Done:
+        return;
+    }
+}
+
+} // namespace sim

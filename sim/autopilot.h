@@ -1,0 +1,110 @@
+// A player who plays the prospecting activity in the simulated game. Stepped once per frame, before
+// the frame runs, it looks only at what a player could see or know: the prompts on screen (label,
+// control, enabled), the help messages, the map's blips, where the spots and the station's
+// objects stand, where the player is, what is in the hand and what the player is doing, and the
+// water (a player reads the depth tutorial and wades about; the autopilot asks the river for
+// water of good depth). It acts only as a player does: walking, pressing, holding and releasing
+// controls. From anywhere it walks to the nearest spot, sets up the station, fetches water, pours
+// it into the cradle, puts the bucket down, pans until the cradle is washed out, keeps every
+// find, then fetches water again `refills` times and finally walks more than 250 m away.
+// Reaction times and the way out are drawn from the seed, so a session is the same every run.
+#pragma once
+
+#include "host/position.h"
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace sim {
+
+class Game;
+
+// The texts the player recognises, as Lang.dat gives them (the shipped ones by default).
+struct AutopilotTexts {
+    std::string spotBlip = "Prospecting Spot"; // blips.rillstone
+    std::string bucketBlip = "Bucket";         // prompts.bucket
+    std::string createStation = "Set Up Prospecting Station";
+    std::string pickUp = "Pick Up";
+    std::string drop = "Set Down";
+    std::string fill = "Fill";
+    std::string pour = "Pour";
+    std::string sweep = "Sweep";
+    std::string leave = "Stop Panning";
+    std::string outOfMaterial =
+        "The cradle is washed out. Fill the bucket again and pour it into the cradle to "
+        "keep panning."; // tutorial.out_of_material
+
+    // The shipped texts replaced by those of a Lang.dat file where it has them; false when the
+    // file cannot be read.
+    bool readLangFile(const std::string& path);
+};
+
+struct AutopilotOptions {
+    std::uint32_t seed = 1;
+    int refills = 0; // times the bucket is fetched again once the cradle is washed out
+    AutopilotTexts texts;
+};
+
+class Autopilot {
+  public:
+    // The phases, in the order a session goes through them.
+    enum Phase : int {
+        FindingSpot = 0,     // picks the nearest spot blip and walks to it
+        WalkingToSpot = 1,   // until the set-up prompt is offered
+        SettingUp = 2,       // holds the set-up prompt's control
+        AwaitingStation = 3, // until the bucket's blip shows where the bucket is
+        WalkingToBucket = 4,
+        PickingUpBucket = 5, // presses the pick-up control; until the bucket is in hand
+        WalkingToWater = 6,  // into water of good depth
+        Filling = 7,         // holds the fill control; until the fill has ended
+        WalkingToCradle = 8,
+        Pouring = 9,            // holds the pour control; until the pour has ended
+        SteppingAside = 10,     // a few metres from the cradle, where the bucket can be set down
+        SettingDownBucket = 11, // presses the set-down control; until the bucket is out of hand
+        WalkingToPan = 12,
+        PickingUpPan = 13,      // presses the pick-up control; until the sweep prompt is offered
+        Sweeping = 14,          // holds the sweep control; until a find is held up
+        KeepingFind = 15,       // presses the leave control once the find has been looked at
+        AwaitingNextBatch = 16, // the next batch's sweep prompt, or the cradle washed out
+        Deciding = 17,          // fetches water again or leaves
+        WalkingAway = 18,
+        Done = 19,
+    };
+
+    explicit Autopilot(AutopilotOptions options = {});
+
+    void step(Game& game);
+    Phase phase() const { return phase_; }
+    static const char* phaseName(Phase phase);
+    bool done() const { return phase_ == Done; }
+    // Finds held up so far.
+    int findsSeen() const { return findsSeen_; }
+    int refillsLeft() const { return refillsLeft_; }
+
+  private:
+    void enter(Phase next);
+    // A pause before the next action, as a player takes to react: min..max ms.
+    void react(Game& game, std::uint32_t minMs, std::uint32_t maxMs);
+    std::uint32_t draw(std::uint32_t minValue, std::uint32_t maxValue);
+    Position player(Game& game) const;
+    bool walking(Game& game) const;
+
+    AutopilotOptions options_;
+    std::mt19937 random_;
+    Phase phase_ = FindingSpot;
+    std::uint32_t phaseStartMs_ = 0;
+    bool phaseBegun_ = false;
+    std::uint32_t readyAtMs_ = 0;
+    Position stand_;      // of the spot the station stands at
+    Position bucketHome_; // where the bucket was last seen on the map
+    Position cradle_;
+    std::uint32_t heldControl_ = 0; // a control held down, 0 for none
+    std::uint32_t leaveControl_ = 0;
+    bool sawActivity_ = false;    // the fill or the pour has begun
+    std::size_t helpsBefore_ = 0; // help messages shown before the last find was kept
+    int findsSeen_ = 0;
+    int refillsLeft_ = 0;
+};
+
+} // namespace sim
