@@ -110,9 +110,17 @@ std::string inGoodWater(sim::Game& game) {
     return {};
 }
 
-Position cradleAt(sim::Game& game) {
-    const sim::Entity* cradle = sim::entities(game).find(station().cradle());
-    return cradle ? cradle->position : Position{};
+// The station's objects as the game holds them (asking the plug-in would call the host from
+// outside the script).
+std::int32_t stationObject(sim::Game& game, const char* model) {
+    const auto objects = sim::entities(game).propsetObjects(station().propset(), sim::joaat(model));
+    return objects.empty() ? 0 : objects.front();
+}
+
+Position objectAt(sim::Game& game, std::int32_t object) {
+    sim::EntityState& world = sim::entities(game);
+    const sim::Entity* e = world.find(object);
+    return e ? world.positionOf(*e) : Position{};
 }
 
 std::string withPanInHand(sim::Game& game) {
@@ -121,7 +129,7 @@ std::string withPanInHand(sim::Game& game) {
     if (!complete(game, fillLabel, "INPUT_CONTEXT_ACTION", 700)) return "the fill prompt does not show";
     if (!game.runUntil([] { return station().bucketLevel() == 1.0f; }, 10000))
         return "the bucket was not filled";
-    const Position cradle = cradleAt(game);
+    const Position cradle = objectAt(game, stationObject(game, "p_goldcradlestand01x"));
     placeAt(game, Position{cradle.x + 1.0f, cradle.y, cradle.z});
     if (!complete(game, pourLabel, "INPUT_CONTEXT_ACTION", 700)) return "the pour prompt does not show";
     if (!game.runUntil([] { return station().materialLevel() == 1.0f; }, 15000))
@@ -132,9 +140,9 @@ std::string withPanInHand(sim::Game& game) {
     if (!game.runUntil([] { return simPlayerWeapon() != bucketWeapon; }, 5000))
         return "the bucket stays in hand";
     game.runFor(1000);
-    const sim::Entity* pan = sim::entities(game).find(station().pan());
-    if (pan == nullptr) return "the station has no pan";
-    const Position at = sim::entities(game).positionOf(*pan);
+    const std::int32_t pan = stationObject(game, "p_cs_miningpan01x");
+    if (pan == 0) return "the station has no pan";
+    const Position at = objectAt(game, pan);
     placeAt(game, Position{at.x + 0.8f, at.y, at.z});
     if (!complete(game, pickUpLabel, "INPUT_CONTEXT_X")) return "the pan's pick-up prompt does not show";
     if (!game.runUntil([] { return simPromptOnScreen(sweepLabel) == 2; }, 30000))
@@ -162,11 +170,11 @@ std::string robbed(sim::Game& game) {
     inventory.items[sim::InventoryState::playerInventory][sim::joaat("provision_gold_nugget")] = 1;
     game.runFrames(1);
     sim::EntityState& world = sim::entities(game);
-    const auto pans = world.propsetObjects(station().propset(), sim::joaat("p_cs_miningpan01x"));
-    if (pans.empty()) return "the station has no pan";
-    world.attach(pans.front(), world.playerHandle, Position{0.0f, 0.3f, 1.0f});
+    const std::int32_t pan = stationObject(game, "p_cs_miningpan01x");
+    if (pan == 0) return "the station has no pan";
+    world.attach(pan, world.playerHandle, Position{0.0f, 0.3f, 1.0f});
     if (!runUntilRobbery(game, rs::RobberyInteraction::WaitingForPanDown, 240000)) return "no robbery began";
-    world.detach(pans.front());
+    world.detach(pan);
     if (!runUntilRobbery(game, rs::RobberyInteraction::WaitingForSurrender, 10000))
         return "the robbers did not wait for the surrender";
     return {};
@@ -195,7 +203,7 @@ std::string reachFar(sim::Game& game) {
     return {};
 }
 
-[[maybe_unused]] std::string reachStartPrompt(sim::Game& game) {
+std::string reachStartPrompt(sim::Game& game) {
     if (std::string why = atSpot(game); !why.empty()) return why;
     if (!game.runUntil([] { return simPromptOnScreen(createStationLabel) == 2; }, 5000))
         return "the start prompt does not show at the spot";
@@ -209,7 +217,7 @@ std::string reachStationWaiting(sim::Game& game) {
     return {};
 }
 
-[[maybe_unused]] std::string reachBucketInWater(sim::Game& game) {
+std::string reachBucketInWater(sim::Game& game) {
     if (std::string why = withBucketInHand(game); !why.empty()) return why;
     if (std::string why = inGoodWater(game); !why.empty()) return why;
     if (!game.runUntil([] { return simPromptOnScreen(fillLabel) == 2; }, 5000))
@@ -218,13 +226,13 @@ std::string reachStationWaiting(sim::Game& game) {
     return {};
 }
 
-[[maybe_unused]] std::string reachPanSweeping(sim::Game& game) {
+std::string reachPanSweeping(sim::Game& game) {
     if (std::string why = withPanInHand(game); !why.empty()) return why;
     game.runFor(1000);
     return {};
 }
 
-[[maybe_unused]] std::string reachFindShown(sim::Game& game) {
+std::string reachFindShown(sim::Game& game) {
     if (std::string why = withPanInHand(game); !why.empty()) return why;
     game.runFrames(1);
     simHoldControl("INPUT_CONTEXT_A", 0);
@@ -240,11 +248,11 @@ std::string reachStationWaiting(sim::Game& game) {
 const std::vector<SteadyState>& steadyStates() {
     static const std::vector<SteadyState> states = {
         {steadyStateNames[0], reachFar},
-        {steadyStateNames[1], nullptr /* reachStartPrompt */},
+        {steadyStateNames[1], reachStartPrompt},
         {steadyStateNames[2], reachStationWaiting},
-        {steadyStateNames[3], nullptr /* reachBucketInWater */},
-        {steadyStateNames[4], nullptr /* reachPanSweeping */},
-        {steadyStateNames[5], nullptr /* reachFindShown */},
+        {steadyStateNames[3], reachBucketInWater},
+        {steadyStateNames[4], reachPanSweeping},
+        {steadyStateNames[5], reachFindShown},
         {steadyStateNames[6], reachRobberyCountdown},
         {steadyStateNames[7], reachGetaway},
     };
