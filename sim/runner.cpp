@@ -25,8 +25,8 @@
 // --scenario robbery: a station at spot 10, $50.00 and a nugget, the developer mode (needs
 // "DevTools" 1), the pan in hand and Z; the player puts the pan down, surrenders, and loots the
 // leader as he makes off. Any other --scenario names a scenario file (sim/scenario_file.h) to
-// play instead of the commands and game-ms, for as long as it takes; a failed expectation is
-// reported as FILE:LINE: ... with exit code 1.
+// play instead of the commands and game-ms, for as long as it takes, listing what the player saw
+// ("runner: seen: ..."); a failed expectation is reported as FILE:LINE: ... with exit code 1.
 // --seed: the game's random numbers start from this seed.
 // --autopilot: a player who plays the activity (sim/autopilot.h) with that seed, fetching water
 // again --refills times, with the texts of Rillstone/Lang.dat; the run ends 2 s of game time after
@@ -420,6 +420,8 @@ bool playScenarioFile(const sim::Scenario& scenario) {
         std::fflush(stdout);
     };
     const sim::ScenarioOutcome outcome = sim::runScenario(scenario, run);
+    for (int k = 0; k < simSeenLineCount(); ++k)
+        std::printf("runner: seen: %s\n", simSeenLine(k));
     if (outcome.passed) {
         std::printf("runner: scenario passed\n");
         return true;
