@@ -6,6 +6,7 @@
 // back, as nothing was taken; either pans on until the cradle is washed out and walks away.
 #include "sim/core_state.h"
 #include "support/game_fixture.h"
+#include "support/session_text.h"
 #include "tools/play_session.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using namespace testing_support;
 
 using Robbery = tool::SessionOptions::Robbery;
 
@@ -68,52 +71,6 @@ const tool::SessionResult& session(const RobberyCase& c) {
         it = played.emplace(c.name, tool::playSession(o)).first;
     }
     return it->second;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
-std::vector<std::string> messages(const std::string& log) {
-    std::vector<std::string> out;
-    for (const std::string& line : lines(log))
-        if (!line.empty() && line[0] == '[' && line.find("] ") != std::string::npos)
-            out.push_back(line.substr(line.find("] ") + 2));
-    return out;
-}
-
-std::vector<std::string> seen(const tool::SessionResult& r) {
-    std::vector<std::string> out;
-    for (const std::string& line : lines(r.seen))
-        out.push_back(line.substr(line.find("  ") + 2));
-    return out;
-}
-
-std::size_t indexOf(const std::vector<std::string>& list, const std::string& text, std::size_t from = 0) {
-    for (std::size_t k = from; k < list.size(); ++k)
-        if (list[k] == text) return k;
-    return list.size();
-}
-
-std::size_t indexStarting(const std::vector<std::string>& list, const std::string& prefix, std::size_t from) {
-    for (std::size_t k = from; k < list.size(); ++k)
-        if (list[k].rfind(prefix, 0) == 0) return k;
-    return list.size();
-}
-
-std::size_t count(const std::vector<std::string>& list, const std::string& text) {
-    return static_cast<std::size_t>(std::count(list.begin(), list.end(), text));
-}
-
-std::size_t countStarting(const std::vector<std::string>& list, const std::string& prefix,
-                          std::size_t from = 0) {
-    return static_cast<std::size_t>(
-        std::count_if(list.begin() + static_cast<std::ptrdiff_t>(std::min(from, list.size())), list.end(),
-                      [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
 }
 
 // Gold nuggets the session's finds paid.
