@@ -1,7 +1,7 @@
-// What the benchmarks share: counters of host calls,
-// script waits and heap allocations kept by the benchmark binary itself.
+// What the benchmarks in the simulated game share: the counters, reported per iteration.
 #pragma once
 
+#include "allocation_counts.h"
 #include "tools/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
@@ -11,23 +11,7 @@
 
 namespace bench {
 
-// Totals since the binary started. Host calls and script waits are the plug-in's calls into
-// the hook; "plug-in" allocations are those made on the script's thread outside the hook, so
-// what the simulated game allocates while it answers is not among them.
-struct Counts {
-    std::uint64_t hostCalls = 0;
-    std::uint64_t scriptWaits = 0;
-    std::uint64_t allocations = 0;
-    std::uint64_t pluginAllocations = 0;
-};
-Counts counts();
-
 // Adds per-iteration averages of what was counted between before and now.
 void reportCounts(benchmark::State& state, const Counts& before, bool withHostCalls);
-
-// With RILLSTONE_BENCH_ALLOC_SITES=N in the environment, the call stacks of the first N
-// plug-in allocations after arming are kept and printed (to stderr) at disarming.
-void armAllocationSites();
-void disarmAllocationSites();
 
 } // namespace bench

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/progress.sh
 
-packages=(cmake ninja-build g++ libgtest-dev googletest libbenchmark-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine)
+packages=(cmake ninja-build g++ libgtest-dev googletest libbenchmark-dev jq g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine)
 [[ "${1:-}" == "fuzz" ]] && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -170,6 +170,8 @@ TEST_F(LocationsTest, RegisteringTheSameIdAgainReplacesItAndListsItTwice) {
     });
     EXPECT_EQ(rs::goldStandLocationIds(), (std::vector<std::int32_t>{3, 3}));
     EXPECT_EQ(rs::findGoldStandLocation(3), second);
+    // The frame's walk over the spots sees the new record at both places.
+    EXPECT_EQ(rs::goldStandLocationsOfIds(), (std::vector<rs::GoldStandLocation*>{second, second}));
     // A station may still point at the replaced record: it stays alive.
     EXPECT_EQ(first->standPosition.x, 1.0f);
 }

@@ -18,7 +18,7 @@ struct SettingsCase {
 };
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     SettingsTest() { rs::resetProcess(); }
     ~SettingsTest() override { rs::resetProcess(); }
     GameFolder folder;
@@ -30,14 +30,14 @@ TEST_F(SettingsTest, Rules) {
         {"DevTools=1\n", true, 1},
         {"DevTools=-1\n", false, 1},
         {"DevTools=0\n", false, 1},
-        {"DevTools=\n", false, 1}, // invalid, keeps "0"
+        {"DevTools=\n", false, 1},  // invalid, keeps "0"
         {"DevTools==\n", false, 1}, // an empty value reads as false
         {"devtools=1\n", false, 1},
         {"\\DevTools=1\n[DevTools=1]\n", false, 1},
         {"BlipsMode=2\nDevTools=7\n", true, 2},
         {"BlipsMode=0\n", false, 0},
         {"BlipsMode==\n", false, -1},
-        {"garbage\nDevTools=1\n", true, 1}, // a bad line is skipped, reading goes on
+        {"garbage\nDevTools=1\n", true, 1},         // a bad line is skipped, reading goes on
         {"DevTools=1\r\nBlipsMode=2\r\n", true, 2}, // CR LF line ends
     };
     for (const SettingsCase& c : cases) {
@@ -57,8 +57,9 @@ TEST_F(SettingsTest, MessagesAndMissingFile) {
     auto messages = folder.logMessages();
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0], "loading settings file: Rillstone/Settings.ini");
-    EXPECT_EQ(messages[1], "cannot parse line: bad line, please make sure it is assembled of the correct format "
-                           "(<setting_name>=<settings_value>).");
+    EXPECT_EQ(messages[1],
+              "cannot parse line: bad line, please make sure it is assembled of the correct format "
+              "(<setting_name>=<settings_value>).");
     EXPECT_EQ(messages[2], "settings file loaded");
 
     rs::LogFile::clear();
@@ -73,10 +74,33 @@ TEST_F(SettingsTest, MessagesAndMissingFile) {
 }
 
 TEST_F(SettingsTest, NonNumericValueRaisesOnEveryRead) {
-    folder.write("Settings.ini", "DevTools=yes\n");
+    folder.write("Settings.ini", "DevTools=yes\nBlipsMode=99999999999\n");
     rs::Settings settings;
     settings.load("Rillstone/Settings.ini", defaults);
-    for (int n = 0; n < 2; ++n) EXPECT_THROW(settings.getBool("DevTools"), std::invalid_argument);
+    for (int n = 0; n < 2; ++n) {
+        try {
+            settings.getBool("DevTools");
+            ADD_FAILURE() << "no exception";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), "invalid stoi argument");
+        }
+        try {
+            settings.getInt("BlipsMode");
+            ADD_FAILURE() << "no exception";
+        } catch (const std::out_of_range& e) {
+            EXPECT_STREQ(e.what(), "stoi argument out of range");
+        }
+    }
+}
+
+TEST_F(SettingsTest, LoadingAgainReadsTheNewValues) {
+    rs::Settings settings;
+    folder.write("Settings.ini", "BlipsMode=yes\n");
+    settings.load("Rillstone/Settings.ini", defaults);
+    folder.write("Settings.ini", "BlipsMode=2\n");
+    settings.load("Rillstone/Settings.ini", defaults);
+    EXPECT_EQ(settings.getInt("BlipsMode"), 2);
+    EXPECT_EQ(settings.getString("BlipsMode"), "2");
 }
 
 } // namespace

@@ -57,10 +57,6 @@ void GoldStandLocation::addBlip() {
     ops::setBlipName(blip, literalString(name.c_str()));
 }
 
-void GoldStandLocation::removeBlip() {
-    removeBlipHandle(blip);
-}
-
 std::unique_ptr<GoldStandLocation> makeGoldStandLocation(std::int32_t id, const Position& standPosition,
                                                          float heading, const Position& bucketPosition) {
     auto record = std::make_unique<GoldStandLocation>();
@@ -76,9 +72,14 @@ std::unique_ptr<GoldStandLocation> makeGoldStandLocation(std::int32_t id, const 
 void GoldStandLocations::add(std::unique_ptr<GoldStandLocation> record) {
     if (!record) return;
     const std::int32_t id = record->id;
-    byId_[id] = record.get();
+    GoldStandLocation* current = record.get();
+    byId_[id] = current;
     records_.push_back(std::move(record));
     ids_.push_back(id);
+    recordsOfIds_.push_back(current);
+    // An id registered again finds the new record wherever it is listed.
+    for (std::size_t k = 0; k < ids_.size(); ++k)
+        if (ids_[k] == id) recordsOfIds_[k] = current;
 }
 
 GoldStandLocation* GoldStandLocations::find(std::int32_t id) const {
@@ -124,6 +125,12 @@ const std::vector<std::int32_t>& goldStandLocationIds() {
     static const std::vector<std::int32_t> none;
     const auto& registry = process().goldStandLocations;
     return registry ? registry->ids() : none;
+}
+
+const std::vector<GoldStandLocation*>& goldStandLocationsOfIds() {
+    static const std::vector<GoldStandLocation*> none;
+    const auto& registry = process().goldStandLocations;
+    return registry ? registry->recordsOfIds() : none;
 }
 
 } // namespace rs

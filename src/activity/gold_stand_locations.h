@@ -10,6 +10,9 @@
 
 namespace rs {
 
+// Removes a blip the host still knows and clears the handle.
+void removeBlipHandle(std::int32_t& blip);
+
 struct GoldStandLocation {
     std::int32_t id = 0;
     std::int32_t zone = 0; // host map zone (type 10) of standPosition
@@ -20,7 +23,10 @@ struct GoldStandLocation {
 
     // Replaces any blip the spot has.
     void addBlip();
-    void removeBlip();
+    // Inline: the blip walk calls it for every spot without a blip, every frame a station stands.
+    void removeBlip() {
+        if (blip != 0) removeBlipHandle(blip);
+    }
 };
 
 // Builds a record; asks the host for the zone of the stand position.
@@ -35,11 +41,15 @@ class GoldStandLocations {
     GoldStandLocation* find(std::int32_t id) const;
     const std::map<std::int32_t, GoldStandLocation*>& byId() const { return byId_; }
     const std::vector<std::int32_t>& ids() const { return ids_; }
+    // The record each of ids() finds, in the same order: what a walk over the spots every frame
+    // reads without a look-up per spot.
+    const std::vector<GoldStandLocation*>& recordsOfIds() const { return recordsOfIds_; }
 
   private:
     std::vector<std::unique_ptr<GoldStandLocation>> records_;
     std::map<std::int32_t, GoldStandLocation*> byId_;
     std::vector<std::int32_t> ids_;
+    std::vector<GoldStandLocation*> recordsOfIds_;
 };
 
 // Creates the registry with the fourteen built-in spots.
@@ -50,8 +60,7 @@ GoldStandLocation* findGoldStandLocation(std::int32_t id);
 // Nearest by three-dimensional distance; ties go to the lower id; none beyond 999999.0.
 GoldStandLocation* nearestGoldStandLocation(const Position& position);
 const std::vector<std::int32_t>& goldStandLocationIds();
-
-// Removes a blip the host still knows and clears the handle.
-void removeBlipHandle(std::int32_t& blip);
+// What findGoldStandLocation gives for each of goldStandLocationIds(), in that order.
+const std::vector<GoldStandLocation*>& goldStandLocationsOfIds();
 
 } // namespace rs

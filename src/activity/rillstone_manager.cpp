@@ -23,6 +23,7 @@
 #include "host/script_hook.h"
 #include "robbery/robbery_interaction.h"
 
+#include <optional>
 #include <string>
 
 namespace rs {
@@ -80,12 +81,15 @@ void RillstoneManager::updateBlips() {
     const Position player = playerPosition();
     const std::int32_t playerZone = ops::mapZoneAt(player, 10);
     const GoldStandLocation* standing = isStationActive() ? station_->location() : nullptr;
-    for (const std::int32_t id : goldStandLocationIds()) {
-        GoldStandLocation* spot = findGoldStandLocation(id);
-        if (spot == nullptr) continue;
-        if (standing != nullptr && standing->id != spot->id)
+    // Read once a frame, when first needed: a setting that does not parse throws at the same spot.
+    std::optional<std::int32_t> blipsMode;
+    for (GoldStandLocation* spot : goldStandLocationsOfIds()) {
+        if (standing != nullptr && standing->id != spot->id) {
             spot->removeBlip();
-        else if (process().settings->getInt("BlipsMode") == 2 && spot->zone != playerZone)
+            continue;
+        }
+        if (!blipsMode) blipsMode = process().settings->getInt("BlipsMode");
+        if (*blipsMode == 2 && spot->zone != playerZone)
             spot->removeBlip();
         else if (spot->blip == 0)
             spot->addBlip();

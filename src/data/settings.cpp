@@ -5,6 +5,8 @@
 
 #include "core/text_file.h"
 
+#include <stdexcept>
+
 namespace rs {
 
 namespace {
@@ -22,6 +24,7 @@ void Settings::load(const std::string& path, const Values& defaults) {
     TextFile file(path.c_str(), TextFile::Mode::Read);
     if (!file.isOpen()) {
         LogFile::write("Unable to load from data file, please make sure it exists.");
+        parseNumbers();
         return;
     }
     LogFile::write("loading settings file: " + path);
@@ -45,7 +48,47 @@ void Settings::load(const std::string& path, const Values& defaults) {
         else
             it->second.assign(field->second);
     }
+    parseNumbers();
     LogFile::write("settings file loaded");
+}
+
+void Settings::parseNumbers() {
+    numbers_.clear();
+    numbers_.reserve(values_.size());
+    for (const auto& [name, text] : values_) {
+        Number n{name};
+        if (text.empty()) {
+            n.kind = Number::Kind::Empty;
+        } else {
+            try {
+                n.value = parseInt(text);
+                n.kind = Number::Kind::Value;
+            } catch (const std::out_of_range&) {
+                n.kind = Number::Kind::OutOfRange;
+            } catch (const std::invalid_argument&) {
+                n.kind = Number::Kind::Invalid;
+            }
+        }
+        numbers_.push_back(std::move(n));
+    }
+}
+
+std::int32_t Settings::numberOf(std::string_view name, std::int32_t whenEmpty) const {
+    // A handful of settings: a plain walk beats a tree of string compares.
+    for (const Number& n : numbers_) {
+        if (n.name.size() != name.size() || n.name != name) continue;
+        switch (n.kind) {
+        case Number::Kind::Empty:
+            return whenEmpty;
+        case Number::Kind::Value:
+            return n.value;
+        case Number::Kind::Invalid:
+            throw std::invalid_argument("invalid stoi argument");
+        case Number::Kind::OutOfRange:
+            throw std::out_of_range("stoi argument out of range");
+        }
+    }
+    return whenEmpty;
 }
 
 const std::string& Settings::getString(std::string_view name) const {
@@ -54,15 +97,13 @@ const std::string& Settings::getString(std::string_view name) const {
 }
 
 bool Settings::getBool(std::string_view name) const {
-    const std::string& value = getString(name);
-    if (value.empty()) return false;
-    const std::int32_t v = parseInt(value);
+    // Empty or missing reads as -1, which is false like 0.
+    const std::int32_t v = numberOf(name, -1);
     return v != 0 && v != -1;
 }
 
 std::int32_t Settings::getInt(std::string_view name) const {
-    const std::string& value = getString(name);
-    return value.empty() ? -1 : parseInt(value);
+    return numberOf(name, -1);
 }
 
 } // namespace rs

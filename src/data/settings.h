@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rs {
 
@@ -20,7 +21,20 @@ class Settings {
     std::int32_t getInt(std::string_view name) const;
 
   private:
+    // Every value as getInt reads it, worked out once at load: the frame loop reads settings
+    // every frame, and they never change after load.
+    struct Number {
+        enum class Kind { Empty, Value, Invalid, OutOfRange };
+        std::string name;
+        Kind kind = Kind::Empty;
+        std::int32_t value = 0;
+    };
+    void parseNumbers();
+    // Throws what parseInt throws for the text.
+    std::int32_t numberOf(std::string_view name, std::int32_t whenEmpty) const;
+
     Values values_;
+    std::vector<Number> numbers_;
 };
 
 } // namespace rs

@@ -1,10 +1,8 @@
-// The counters behind bench_support.h: the hook calls wrapped at link time and the replaced global
-// allocation functions. They live in a file of their own, where nothing else allocates, so that
-// the compiler never inlines this operator delete (std::free) into code whose operator new it
-// takes for the library's own and then reports as mismatched.
-#include "bench_support.h"
-
-#include "host/script_hook.h"
+// The counters behind allocation_counts.h: the replaced global allocation functions and the
+// tallies the hook wrappers (hook_wraps.cpp) keep. They live in a file of their own, where nothing else
+// allocates, so that the compiler never inlines this operator delete (std::free) into code whose operator new
+// it takes for the library's own and then reports as mismatched.
+#include "allocation_counts.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,14 +22,6 @@ std::atomic<std::uint64_t> pluginAllocations{0};
 // Set on the thread that calls the hook (the script's); depth of hook calls in progress there.
 thread_local bool scriptThread = false;
 thread_local int hookDepth = 0;
-
-struct HookScope {
-    HookScope() {
-        scriptThread = true;
-        ++hookDepth;
-    }
-    ~HookScope() { --hookDepth; }
-};
 
 // Call stacks of plug-in allocations, kept without allocating.
 constexpr int maxSites = 32;
@@ -75,33 +65,6 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment) {
 }
 
 } // namespace
-
-// The hook functions the plug-in calls, wrapped at link time (-Wl,--wrap) to count them.
-extern "C" {
-void __real_nativeInit(std::uint64_t hash);
-void __real_nativePush64(std::uint64_t value);
-std::uint64_t* __real_nativeCall();
-void __real_scriptWait(HookDword ms);
-
-void __wrap_nativeInit(std::uint64_t hash) {
-    HookScope scope;
-    __real_nativeInit(hash);
-}
-void __wrap_nativePush64(std::uint64_t value) {
-    HookScope scope;
-    __real_nativePush64(value);
-}
-std::uint64_t* __wrap_nativeCall() {
-    HookScope scope;
-    hostCalls.fetch_add(1, std::memory_order_relaxed);
-    return __real_nativeCall();
-}
-void __wrap_scriptWait(HookDword ms) {
-    HookScope scope;
-    scriptWaits.fetch_add(1, std::memory_order_relaxed);
-    __real_scriptWait(ms);
-}
-}
 
 void* operator new(std::size_t size) {
     if (void* p = allocate(size)) return p;
@@ -151,6 +114,20 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
 }
 
 namespace bench {
+
+void hookEntered() {
+    scriptThread = true;
+    ++hookDepth;
+}
+void hookLeft() {
+    --hookDepth;
+}
+void hostCallCounted() {
+    hostCalls.fetch_add(1, std::memory_order_relaxed);
+}
+void scriptWaitCounted() {
+    scriptWaits.fetch_add(1, std::memory_order_relaxed);
+}
 
 Counts counts() {
     return {hostCalls.load(), scriptWaits.load(), allocations.load(), pluginAllocations.load()};
