@@ -172,6 +172,7 @@ void SoakPlayer::fightRobbers(sim::Game& game) {
             const sim::PedMind* m = w.findMind(ped);
             const sim::Entity* e = world.find(ped);
             if (m == nullptr || e == nullptr || m->looted || m->health > w.woundedHealth) continue;
+            if (unlootable_.count(ped) != 0) continue;
             if (distance(world.positionOf(*e), me) > lootWalkRange || !chance(1.0 / 50)) continue;
             if (!walkingOff_) resumeMotion_ = game.state<sim::PlayerMotion>();
             lootTarget_ = ped;
@@ -191,7 +192,11 @@ void SoakPlayer::fightRobbers(sim::Game& game) {
         const Position there = world.positionOf(*e);
         if (distance(there, me) <= w.lootRange * 0.8f) {
             game.state<sim::PlayerMotion>() = resumeMotion_;
-            if (sim::playerLootPed(game, lootTarget_)) count("loots a robber");
+            // Out of reach after all (he lies on a slope above or below): left where he lies.
+            if (sim::playerLootPed(game, lootTarget_))
+                count("loots a robber");
+            else
+                unlootable_.insert(lootTarget_);
             lootTarget_ = 0;
         } else {
             game.state<sim::PlayerMotion>().walkTo(there.x, there.y, 3.0f);
@@ -201,7 +206,8 @@ void SoakPlayer::fightRobbers(sim::Game& game) {
     for (std::int32_t ped : peds) {
         const sim::PedMind* m = w.findMind(ped);
         // One running off with the goods is worth a shot.
-        if (m != nullptr && m->health > w.woundedHealth && m->order == sim::PedOrder::Flee && chance(1.0 / 150)) {
+        if (m != nullptr && m->health > w.woundedHealth && m->order == sim::PedOrder::Flee &&
+            chance(1.0 / 150)) {
             sim::playerHitPed(game, ped, static_cast<std::int32_t>(between(50, 100)));
             count("shoots the one running off");
             break;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 
 namespace sim {
@@ -57,6 +58,7 @@ class SoakPlayer {
     std::uint32_t holsterAtMs_ = 0;
     bool armed_ = false;
     std::int32_t lootTarget_ = 0;
+    std::set<std::int32_t> unlootable_;
     std::map<std::string, std::uint64_t> inputs_;
 };
 

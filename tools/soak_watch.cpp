@@ -352,7 +352,8 @@ void SoakWatch::watchInteractions() {
     }
     if (const rs::RobberyInteraction* robbery = manager->robbery()) {
         using R = rs::RobberyInteraction;
-        // The robbers' model may load late; the leader flees to a town until he is far enough.
+        // The robbers' model may load late. The getaway is not watched: once the leader is down, or
+        // has no town to run to, it waits for the player to loot him or to walk away.
         stuck_.watch(
             "RobberyInteraction", [robbery] { return robbery->state(); },
             {{R::CreatingRobbers, {"CreatingRobbers", 30000}},
@@ -362,8 +363,7 @@ void SoakWatch::watchInteractions() {
              {R::WaitingForSurrender, {"WaitingForSurrender", 30000}},
              {R::Robbing, {"Robbing", 60000}},
              {R::Fighting, {"Fighting", 300000}},
-             {R::StartingGetaway, {"StartingGetaway", 30000}},
-             {R::Getaway, {"Getaway", 300000}}},
+             {R::StartingGetaway, {"StartingGetaway", 30000}}},
             [] { return true; });
     }
 }
