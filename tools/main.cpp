@@ -31,10 +31,11 @@ void usage() {
               "        status 0 clean, 1 errors, 2 warnings only; --log adds the plug-in's log\n"
               "  map\n"
               "        an SVG map of the fourteen spots and the eight towns (docs/map.svg)\n"
-              "  soak [--seed N] [--frames N] [--no-faults] [--calm] [--data DIR] [--progress N]\n"
+              "  soak [--seed N] [--frames N] [--no-faults] [--calm] [--log] [--data DIR] [--progress N]\n"
               "        play the activity under host faults and restless input, checking every\n"
               "        invariant after every frame; prints the counts, fails with seed and frame;\n"
-              "        --no-faults: a host without faults, --calm: the autopilot alone\n"
+              "        --no-faults: a host without faults, --calm: the autopilot alone, --log: the\n"
+              "        plug-in's log at the end\n"
               "  hash NAME...\n"
               "        the game's hash of each name, as RewardsTable.dat keys write it");
 }

@@ -36,6 +36,8 @@ int tool::soakCommand(const Args& args) {
             o.faults = false;
         else if (args[k] == "--calm")
             o.restless = false;
+        else if (args[k] == "--log")
+            o.printLog = true;
         else {
             std::fprintf(stderr, "rillstone soak: unknown or incomplete option '%s'\n", args[k].c_str());
             return 2;

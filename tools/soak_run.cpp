@@ -13,7 +13,6 @@
 #include "tools/soak_player.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <random>
 
@@ -132,7 +131,7 @@ SoakResult runSoak(const SoakOptions& options) {
                          static_cast<unsigned long long>(options.seed),
                          static_cast<unsigned long long>(frame));
     }
-    if (std::getenv("SOAK_LOG")) std::fputs(folder.log().c_str(), stderr);
+    if (options.printLog) std::fputs(folder.log().c_str(), stderr);
     result.passed = result.failure.empty();
     result.counts = watch.counts();
     result.faults = faults.injected;

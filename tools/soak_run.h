@@ -19,7 +19,8 @@ struct SoakOptions {
     std::uint64_t frames = 10000;
     std::string data; // the data folder; the shipped one when empty
     bool faults = true;
-    bool restless = true; // the player's restless input on top of the autopilot
+    bool restless = true;  // the player's restless input on top of the autopilot
+    bool printLog = false; // the plug-in's whole log to stderr at the end
     // Every this many frames a line of progress goes to stderr (0: none).
     std::uint64_t progressEvery = 0;
 };
