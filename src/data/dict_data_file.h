@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace rs {
 
@@ -42,7 +43,21 @@ class DictDataFile : public BaseDataFile {
     bool writeAll() override;
 
   private:
+    // A value's number as getInt or getFloat read it, kept beside the text it came from: the
+    // frame loop reads the same numbers every frame. Forgotten whenever an entry changes.
+    struct ParsedNumber {
+        enum class Kind { Value, Invalid, OutOfRange };
+        const std::string* text = nullptr;
+        bool isFloat = false;
+        Kind kind = Kind::Value;
+        std::int32_t intValue = 0;
+        float floatValue = 0.0f;
+    };
+    const ParsedNumber& parsedNumber(const std::string& text, bool isFloat) const;
+    void forgetNumbers() { numbers_.clear(); }
+
     std::map<std::string, std::string, std::less<>> entries_;
+    mutable std::vector<ParsedNumber> numbers_;
 };
 
 } // namespace rs
