@@ -59,42 +59,58 @@ const std::string& DictDataFile::getString(std::string_view key) const {
     return it == entries_.end() ? emptyText : it->second;
 }
 
-const DictDataFile::ParsedNumber& DictDataFile::parsedNumber(const std::string& text, bool isFloat) const {
+const DictDataFile::ParsedNumber& DictDataFile::parsedNumber(std::string_view key, bool isFloat) const {
     for (const ParsedNumber& n : numbers_)
-        if (n.text == &text && n.isFloat == isFloat) return n;
-    ParsedNumber n{&text, isFloat};
-    try {
-        if (isFloat)
-            n.floatValue = parseFloat(text);
-        else
-            n.intValue = parseInt(text);
-    } catch (const std::out_of_range&) {
-        n.kind = ParsedNumber::Kind::OutOfRange;
-    } catch (const std::invalid_argument&) {
-        n.kind = ParsedNumber::Kind::Invalid;
+        if (n.isFloat == isFloat && n.key.size() == key.size() && n.key == key) return n;
+    ParsedNumber n{std::string(key), isFloat};
+    const std::string& text = getString(key);
+    if (!text.empty()) {
+        try {
+            if (isFloat)
+                n.floatValue = parseFloat(text);
+            else
+                n.intValue = parseInt(text);
+            n.kind = ParsedNumber::Kind::Value;
+        } catch (const std::out_of_range&) {
+            n.kind = ParsedNumber::Kind::OutOfRange;
+        } catch (const std::invalid_argument&) {
+            n.kind = ParsedNumber::Kind::Invalid;
+        }
     }
     // A handful are read every frame; a file read key by key once (a rewards table) must not
     // make every later look-up walk all of them.
     if (numbers_.size() == maxParsedNumbers) numbers_.clear();
-    numbers_.push_back(n);
+    numbers_.push_back(std::move(n));
     return numbers_.back();
 }
 
 std::int32_t DictDataFile::getInt(std::string_view key, std::int32_t defaultValue) const {
-    const std::string& value = getString(key);
-    if (value.empty()) return defaultValue;
-    const ParsedNumber& n = parsedNumber(value, false);
-    if (n.kind == ParsedNumber::Kind::Invalid) throw std::invalid_argument("invalid stoi argument");
-    if (n.kind == ParsedNumber::Kind::OutOfRange) throw std::out_of_range("stoi argument out of range");
+    const ParsedNumber& n = parsedNumber(key, false);
+    switch (n.kind) {
+    case ParsedNumber::Kind::Empty:
+        return defaultValue;
+    case ParsedNumber::Kind::Invalid:
+        throw std::invalid_argument("invalid stoi argument");
+    case ParsedNumber::Kind::OutOfRange:
+        throw std::out_of_range("stoi argument out of range");
+    case ParsedNumber::Kind::Value:
+        break;
+    }
     return n.intValue;
 }
 
 float DictDataFile::getFloat(std::string_view key, float defaultValue) const {
-    const std::string& value = getString(key);
-    if (value.empty()) return defaultValue;
-    const ParsedNumber& n = parsedNumber(value, true);
-    if (n.kind == ParsedNumber::Kind::Invalid) throw std::invalid_argument("invalid stof argument");
-    if (n.kind == ParsedNumber::Kind::OutOfRange) throw std::out_of_range("stof argument out of range");
+    const ParsedNumber& n = parsedNumber(key, true);
+    switch (n.kind) {
+    case ParsedNumber::Kind::Empty:
+        return defaultValue;
+    case ParsedNumber::Kind::Invalid:
+        throw std::invalid_argument("invalid stof argument");
+    case ParsedNumber::Kind::OutOfRange:
+        throw std::out_of_range("stof argument out of range");
+    case ParsedNumber::Kind::Value:
+        break;
+    }
     return n.floatValue;
 }
 

@@ -43,17 +43,18 @@ class DictDataFile : public BaseDataFile {
     bool writeAll() override;
 
   private:
-    // A value's number as getInt or getFloat read it, kept beside the text it came from: the
-    // frame loop reads the same numbers every frame. Forgotten whenever an entry changes.
+    // A key's number as getInt or getFloat read it, kept with the key: the frame loop reads the
+    // same numbers every frame, and a walk over a few of them beats the map's string compares.
+    // Forgotten whenever an entry changes.
     struct ParsedNumber {
-        enum class Kind { Value, Invalid, OutOfRange };
-        const std::string* text = nullptr;
+        enum class Kind { Empty, Value, Invalid, OutOfRange };
+        std::string key;
         bool isFloat = false;
-        Kind kind = Kind::Value;
+        Kind kind = Kind::Empty;
         std::int32_t intValue = 0;
         float floatValue = 0.0f;
     };
-    const ParsedNumber& parsedNumber(const std::string& text, bool isFloat) const;
+    const ParsedNumber& parsedNumber(std::string_view key, bool isFloat) const;
     void forgetNumbers() { numbers_.clear(); }
 
     std::map<std::string, std::string, std::less<>> entries_;
