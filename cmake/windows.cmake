@@ -106,6 +106,11 @@ add_test(NAME wine_autopilot_session
                  ${CMAKE_SOURCE_DIR}/package/Rillstone $<TARGET_FILE:runner> $<TARGET_FILE:ScriptHookRDR2>
                  $<TARGET_FILE:Rillstone> ${RILLSTONE_NATIVE_TOOL})
 set_tests_properties(wine_autopilot_session PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine)
+add_test(NAME wine_autopilot_robbery
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/autopilot_robbery.sh "${RILLSTONE_WINE}" ${CMAKE_BINARY_DIR}
+                 ${CMAKE_SOURCE_DIR}/package/Rillstone $<TARGET_FILE:runner> $<TARGET_FILE:ScriptHookRDR2>
+                 $<TARGET_FILE:Rillstone> ${RILLSTONE_NATIVE_TOOL})
+set_tests_properties(wine_autopilot_robbery PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine)
 
 # The release: rillstone-<version>.zip, with the version the plug-in's log banner gives.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/core/script_main.cpp)

@@ -1,5 +1,7 @@
 #include "sim/autopilot.h"
 
+#include "sim/autopilot_sight.h"
+
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
 #include "sim/game.h"
@@ -16,38 +18,9 @@
 
 namespace sim {
 
+using namespace autopilot;
+
 namespace {
-
-constexpr float walkSpeed = 1.5f;  // m/s about the station
-constexpr float runSpeed = 5.0f;   // m/s over longer ways
-constexpr float runBeyond = 20.0f; // metres: farther than this the player runs
-constexpr float leaveDistance = 300.0f;
-constexpr std::uint32_t pressMs = 200;  // a press as a player makes it: a few frames down
-constexpr std::uint32_t retryMs = 4000; // an action that shows no effect this long is tried again
-
-bool reached(std::uint32_t now, std::uint32_t at) {
-    return static_cast<std::int32_t>(now - at) >= 0;
-}
-
-float planeDistance(const Position& a, const Position& b) {
-    return static_cast<float>(std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y));
-}
-
-// `from` moved `metres` towards `to` in the plane (away from it for negative metres).
-Position along(const Position& from, const Position& to, float metres) {
-    const float d = planeDistance(from, to);
-    if (d <= 0.0f) return from;
-    return Position{from.x + (to.x - from.x) / d * metres, from.y + (to.y - from.y) / d * metres, from.z};
-}
-
-const Prompts::Shown* onScreen(Game& game, const std::string& label) {
-    return game.state<Prompts>().lastFrame().prompt(label);
-}
-
-const Prompts::Shown* enabledOnScreen(Game& game, const std::string& label) {
-    const Prompts::Shown* p = onScreen(game, label);
-    return p != nullptr && p->enabled ? p : nullptr;
-}
 
 // The nearest blip of that name on the map, or null.
 const MapState::Blip* nearestBlip(Game& game, const std::string& name, const Position& from) {
@@ -56,18 +29,6 @@ const MapState::Blip* nearestBlip(Game& game, const std::string& name, const Pos
         if (blip.name == name &&
             (best == nullptr || planeDistance(blip.position, from) < planeDistance(best->position, from)))
             best = &blip;
-    return best;
-}
-
-// The nearest object of a model standing in the world (not in anyone's hand), or null.
-const Entity* nearestObject(Game& game, const char* model, const Position& from) {
-    EntityState& world = entities(game);
-    const std::uint32_t hash = joaat(model);
-    const Entity* best = nullptr;
-    for (const auto& [handle, e] : world.entities)
-        if (e.kind == EntityKind::Object && e.model == hash && e.attachedTo == 0 &&
-            (best == nullptr || planeDistance(e.position, from) < planeDistance(best->position, from)))
-            best = &e;
     return best;
 }
 
@@ -89,6 +50,7 @@ bool AutopilotTexts::readLangFile(const std::string& path) {
         {"prompts.pour", &AutopilotTexts::pour},
         {"prompts.sweep", &AutopilotTexts::sweep},
         {"prompts.leave", &AutopilotTexts::leave},
+        {"prompts.surrender", &AutopilotTexts::surrender},
         {"tutorial.out_of_material", &AutopilotTexts::outOfMaterial},
     };
     std::string line;
@@ -128,8 +90,15 @@ const char* Autopilot::phaseName(Phase phase) {
         "deciding",
         "walking away",
         "done",
+        "held up",
+        "surrendering",
+        "being robbed",
+        "fighting back",
+        "chasing the leader",
+        "looting the robbers",
+        "returning to the pan",
     };
-    return phase >= FindingSpot && phase <= Done ? names[phase] : "?";
+    return phase >= FindingSpot && phase <= ReturningToPan ? names[phase] : "?";
 }
 
 std::uint32_t Autopilot::draw(std::uint32_t minValue, std::uint32_t maxValue) {
@@ -186,10 +155,22 @@ void Autopilot::step(Game& game) {
                                           planeDistance(me, goal) > runBeyond ? runSpeed : walkSpeed);
     };
 
+    if (phase_ < WalkingAway && noteRobbers(game, me)) {
+        letGo();
+        game.state<PlayerMotion>().stop();
+        ++holdUpsMet_;
+        react(game, 300, 900);
+        return enter(HeldUp);
+    }
+
     switch (phase_) {
     case FindingSpot: {
         const MapState::Blip* spot = nearestBlip(game, texts.spotBlip, me);
         if (spot == nullptr) return; // the map has no spots yet
+        if (options_.summonBandits && !devKeyTapped_) {
+            game.tapKey(keyF2); // the developer mode, now that the game is up
+            devKeyTapped_ = true;
+        }
         stand_ = spot->position;
         walkNear(stand_, 1.0f);
         enter(WalkingToSpot);
@@ -381,6 +362,13 @@ void Autopilot::step(Game& game) {
         return;
     case Sweeping: {
         if (const Prompts::Shown* leave = onScreen(game, texts.leave)) leaveControl_ = leave->control;
+        if (options_.summonBandits && !summoned_) {
+            if (summonAtMs_ == 0) summonAtMs_ = now + draw(600, 1500);
+            if (reached(now, summonAtMs_) && enabledOnScreen(game, texts.sweep)) {
+                game.tapKey(keyZ); // the robbery, at once, while the pan is in hand
+                summoned_ = true;
+            }
+        }
         if (tasks.holding(world.playerHandle)) {
             letGo();
             ++findsSeen_;
@@ -436,6 +424,14 @@ void Autopilot::step(Game& game) {
         return;
     case Done:
         return;
+    case HeldUp:
+    case Surrendering:
+    case BeingRobbed:
+    case FightingBack:
+    case ChasingLeader:
+    case LootingRobbers:
+    case ReturningToPan:
+        return stepHoldUp(game, me, entering);
     }
 }
 

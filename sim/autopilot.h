@@ -7,6 +7,11 @@
 // controls. From anywhere it walks to the nearest spot, sets up the station, fetches water, pours
 // it into the cradle, puts the bucket down, pans until the cradle is washed out, keeps every
 // find, then fetches water again `refills` times and finally walks more than 250 m away.
+// When bandits hold the player up (armed strangers come near, or the surrender prompt shows) the
+// player either surrenders, then runs after the one who took the goods, shoots him down and loots
+// him; or draws a revolver, shoots down whoever fights back and loots them all. Then back to the
+// pan. With the developer mode allowed the player can call the bandits: F2 once the map shows the
+// spots, Z while sweeping the first batch.
 // Reaction times and the way out are drawn from the seed, so a session is the same every run.
 #pragma once
 
@@ -14,7 +19,9 @@
 
 #include <cstdint>
 #include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -31,6 +38,7 @@ struct AutopilotTexts {
     std::string pour = "Pour";
     std::string sweep = "Sweep";
     std::string leave = "Stop Panning";
+    std::string surrender = "Surrender";
     std::string outOfMaterial =
         "The cradle is washed out. Fill the bucket again and pour it into the cradle to "
         "keep panning."; // tutorial.out_of_material
@@ -40,15 +48,24 @@ struct AutopilotTexts {
     bool readLangFile(const std::string& path);
 };
 
+// What the player does when bandits hold them up.
+enum class RobberyChoice : int {
+    Surrender = 0, // hands up, then after the one who took the goods
+    Fight = 1,     // a revolver drawn before the countdown runs out
+};
+
 struct AutopilotOptions {
     std::uint32_t seed = 1;
     int refills = 0; // times the bucket is fetched again once the cradle is washed out
+    RobberyChoice robbery = RobberyChoice::Surrender;
+    bool summonBandits = false; // F2, then Z in the first batch (needs "DevTools" 1)
     AutopilotTexts texts;
 };
 
 class Autopilot {
   public:
-    // The phases, in the order a session goes through them.
+    // The phases, in the order a session goes through them; from HeldUp on, those of a hold-up,
+    // which may interrupt any phase before WalkingAway.
     enum Phase : int {
         FindingSpot = 0,     // picks the nearest spot blip and walks to it
         WalkingToSpot = 1,   // until the set-up prompt is offered
@@ -70,6 +87,13 @@ class Autopilot {
         Deciding = 17,          // fetches water again or leaves
         WalkingAway = 18,
         Done = 19,
+        HeldUp = 20,         // lets go of everything; surrenders or draws once the pan is out of hand
+        Surrendering = 21,   // holds the surrender prompt's control until the prompt goes
+        BeingRobbed = 22,    // hands up; until the one who came closest runs off
+        FightingBack = 23,   // shoots down, nearest first, each robber who fights the player
+        ChasingLeader = 24,  // runs after him, and shoots him down once within range
+        LootingRobbers = 25, // walks up to each robber shot down and loots him
+        ReturningToPan = 26, // back to the station's pan, or on to deciding when it is not offered
     };
 
     explicit Autopilot(AutopilotOptions options = {});
@@ -81,6 +105,14 @@ class Autopilot {
     // Finds held up so far.
     int findsSeen() const { return findsSeen_; }
     int refillsLeft() const { return refillsLeft_; }
+    // Hold-ups the player has met so far.
+    int holdUpsMet() const { return holdUpsMet_; }
+    // The choice for the next hold-up, and whether the player calls the bandits (before the first
+    // step).
+    void setRobbery(RobberyChoice choice, bool summon) {
+        options_.robbery = choice;
+        options_.summonBandits = summon;
+    }
 
   private:
     void enter(Phase next);
@@ -89,6 +121,12 @@ class Autopilot {
     std::uint32_t draw(std::uint32_t minValue, std::uint32_t maxValue);
     Position player(Game& game) const;
     bool walking(Game& game) const;
+    // Armed strangers within sight not yet dealt with; true when any stands within reach of a
+    // hold-up.
+    bool noteRobbers(Game& game, const Position& me);
+    // What the player does about bandits, if anything: the hold-up phases.
+    void stepHoldUp(Game& game, const Position& me, bool entering);
+    bool aimAndShoot(Game& game, std::int32_t ped);
 
     AutopilotOptions options_;
     std::mt19937 random_;
@@ -105,6 +143,17 @@ class Autopilot {
     std::size_t helpsBefore_ = 0; // help messages shown before the last find was kept
     int findsSeen_ = 0;
     int refillsLeft_ = 0;
+
+    // The bandits.
+    bool devKeyTapped_ = false;        // F2
+    bool summoned_ = false;            // Z
+    std::uint32_t summonAtMs_ = 0;     // when to press Z, 0 not yet drawn
+    std::set<std::int32_t> robbers_;   // of the hold-up under way
+    std::set<std::int32_t> dealtWith_; // of earlier hold-ups: no longer a threat
+    std::int32_t leader_ = 0;          // the one who came closest
+    std::int32_t aimedAt_ = 0;
+    std::vector<std::int32_t> toLoot_; // nearest first
+    int holdUpsMet_ = 0;
 };
 
 } // namespace sim

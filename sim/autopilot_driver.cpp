@@ -40,6 +40,18 @@ int simAutopilotStart(std::uint32_t seed, int refills, const char* langFile) {
     return 1;
 }
 
+int simAutopilotRobbery(int choice, int summon) {
+    sim::Autopilot* pilot = autopilot();
+    if (pilot == nullptr || (choice != 0 && choice != 1)) return 0;
+    pilot->setRobbery(choice == 1 ? sim::RobberyChoice::Fight : sim::RobberyChoice::Surrender, summon != 0);
+    return 1;
+}
+
+int simAutopilotHoldUps() {
+    const sim::Autopilot* pilot = autopilot();
+    return pilot ? pilot->holdUpsMet() : 0;
+}
+
 int simAutopilotStep() {
     sim::Autopilot* pilot = autopilot();
     if (pilot == nullptr) return 0;

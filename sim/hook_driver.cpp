@@ -137,6 +137,11 @@ std::int32_t simPlayerItemCount(std::uint32_t itemHash) {
     return game() ? game()->state<sim::InventoryState>().playerCount(itemHash) : 0;
 }
 
+void simSetPlayerItemCount(std::uint32_t itemHash, std::int32_t count) {
+    if (game())
+        game()->state<sim::InventoryState>().items[sim::InventoryState::playerInventory][itemHash] = count;
+}
+
 std::int32_t simPlayerCashCents() {
     return game() ? game()->state<sim::InventoryState>().cashCents : 0;
 }

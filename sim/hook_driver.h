@@ -44,6 +44,8 @@ SIM_DRIVER_API int simShownCount(int kind);
 SIM_DRIVER_API const char* simShown(int kind, int index);
 // How many of an item (by item hash) the player holds.
 SIM_DRIVER_API std::int32_t simPlayerItemCount(std::uint32_t itemHash);
+// The player holds that many of the item, as from earlier play (no feed, no inventory record).
+SIM_DRIVER_API void simSetPlayerItemCount(std::uint32_t itemHash, std::int32_t count);
 
 // The player's cash, in cents.
 SIM_DRIVER_API std::int32_t simPlayerCashCents();

@@ -4,6 +4,7 @@
 #include "sim/entity_state.h"
 #include "sim/game.h"
 #include "sim/ped_state.h"
+#include "sim/player_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,6 +174,15 @@ void advancePeds(Game& game) {
 
 const FrameSystem movePeds{FramePhase::Advance, 60, advancePeds};
 
+// What the player did, for the record of what the player saw.
+void record(Game& game, const std::string& text) {
+    game.state<PlayerRecord>().add(game.frameNumber(), game.clockMs(), text);
+}
+
+std::string pedName(Game& game, const Entity& e) {
+    return entities(game).names.describe(e.model);
+}
+
 } // namespace
 
 bool pedDead(Game& game, std::int32_t ped) {
@@ -248,11 +258,14 @@ std::int32_t playerHitPed(Game& game, std::int32_t ped, std::int32_t damage) {
     PedMind& m = w.mind(ped);
     w.playerLastBlowMs = game.clockMs();
     if (m.health <= 0) return 0;
+    const bool wasDown = m.health <= w.woundedHealth;
     m.health = std::max(0, m.health - std::max(0, damage));
     if (m.health <= 0) {
         m.diedAtMs = game.clockMs();
+        record(game, "kills " + pedName(game, *e));
         return 0;
     }
+    record(game, (!wasDown && m.health <= w.woundedHealth ? "strikes down " : "hits ") + pedName(game, *e));
     const bool busy = m.order == PedOrder::Flee || m.order == PedOrder::Follow || m.order == PedOrder::Combat;
     if (m.health > w.woundedHealth && !busy) orderPed(game, ped, PedOrder::Combat, s.playerHandle, {});
     return m.health;
@@ -267,6 +280,7 @@ bool playerLootPed(Game& game, std::int32_t ped) {
     if (m.looted || m.health > w.woundedHealth) return false;
     if (distance(s.positionOf(*e), s.positionOf(s.player())) > w.lootRange) return false;
     m.looted = true;
+    record(game, "loots " + pedName(game, *e));
     return true;
 }
 
@@ -274,11 +288,14 @@ void playerDrawWeapon(Game& game, std::uint32_t weapon) {
     Entity& p = entities(game).player();
     p.weapons.insert(weapon);
     p.weapon = weapon;
+    record(game, "draws " + entities(game).names.describe(weapon));
 }
 
 void playerHolster(Game& game) {
     PedWorld& w = peds(game);
-    entities(game).player().weapon = weaponUnarmed;
+    Entity& p = entities(game).player();
+    if (p.weapon != weaponUnarmed) record(game, "holsters " + entities(game).names.describe(p.weapon));
+    p.weapon = weaponUnarmed;
     w.playerAiming = false;
     w.playerAimedAt = 0;
 }

@@ -2,7 +2,8 @@
 // holds runner.exe, ScriptHookRDR2.dll, Rillstone.asi and the Rillstone data folder.
 //
 //   runner.exe [game-ms] [--scenario NAME|FILE] [--at MS COMMAND]... [--tap KEY[@ms]]...
-//              [--autopilot SEED] [--refills N] [--holds ITEM]... [--frame-ms N] [--seed N]
+//              [--autopilot SEED] [--refills N] [--robbery surrender|fight] [--holds ITEM]...
+//              [--frame-ms N] [--seed N]
 //              [--trace N] [--echo]
 //
 // game-ms: game time to play (default 5000, or the scenario's length; with the autopilot, the most
@@ -15,6 +16,7 @@
 //   tap KEY                  a key press and release (F1-F24, A-Z, 0-9 or a virtual-key code)
 //   hold CONTROL MS          a control held down for MS ("INPUT_CONTEXT_B")
 //   cash CENTS               the player's purse
+//   item NAME COUNT          the player holds COUNT of the item, as from earlier play
 //   pan take|down            the standing station's pan in the player's hand, or put down
 //   loot N                   the player steps up to the script's Nth ped (0: the first still
 //                            held), strikes it down and loots it
@@ -23,12 +25,14 @@
 // --scenario robbery: a station at spot 10, $50.00 and a nugget, the developer mode (needs
 // "DevTools" 1), the pan in hand and Z; the player puts the pan down, surrenders, and loots the
 // leader as he makes off. Any other --scenario names a scenario file (sim/scenario_file.h) to
-// play instead of the commands and game-ms, for as long as it takes; a failed expectation is
-// reported as FILE:LINE: ... with exit code 1.
+// play instead of the commands and game-ms, for as long as it takes, listing what the player saw
+// ("runner: seen: ..."); a failed expectation is reported as FILE:LINE: ... with exit code 1.
 // --seed: the game's random numbers start from this seed.
 // --autopilot: a player who plays the activity (sim/autopilot.h) with that seed, fetching water
 // again --refills times, with the texts of Rillstone/Lang.dat; the run ends 2 s of game time after
 // the player is done, and the runner lists what the player saw ("runner: seen: mm:ss.cc ...").
+// --robbery: the autopilot calls the bandits with the developer keys (needs "DevTools" 1) and
+// surrenders or fights.
 // --holds: report at the end how many of that item the player holds.
 // --trace: host calls to print at the end. --echo: print every host call as it happens.
 // The run ends early once the script has finished. At the end the runner lists what the player
@@ -51,7 +55,7 @@
 namespace {
 
 struct Command {
-    enum class Kind { Place, Ground, Event, Tap, Hold, Cash, Pan, Loot };
+    enum class Kind { Place, Ground, Event, Tap, Hold, Cash, Item, Pan, Loot };
     std::uint32_t atMs = 0;
     Kind kind = Kind::Tap;
     float values[4] = {};
@@ -75,6 +79,7 @@ struct Options {
     bool autopilot = false;
     std::uint32_t autopilotSeed = 0;
     std::uint32_t refills = 0;
+    int robbery = -1; // the autopilot's choice: 0 surrender, 1 fight; -1 no bandits called
 };
 
 // Game time played on once the autopilot is done, as the native session does.
@@ -225,6 +230,13 @@ std::string parseCommand(const std::vector<std::string>& args, std::size_t& k, C
     } else if (*name == "cash") {
         command.kind = Command::Kind::Cash;
         if (!parseValue(*value, command.eventValue)) return "bad cash " + *value;
+    } else if (*name == "item") {
+        command.kind = Command::Kind::Item;
+        command.eventName = simHashName(value->c_str());
+        const std::string* many = word();
+        if (many == nullptr || !parseNumber(*many, command.eventValue))
+            return "item " + *value + " without its count";
+        command.text += " " + *many;
     } else if (*name == "pan") {
         command.kind = Command::Kind::Pan;
         if (*value != "take" && *value != "down") return "bad pan " + *value;
@@ -256,7 +268,8 @@ int usage(const std::string& problem) {
     std::fprintf(
         stderr,
         "runner: %s\nusage: runner.exe [game-ms] [--scenario station|robbery|FILE] [--at MS COMMAND]... "
-        "[--tap KEY[@ms]]... [--autopilot SEED] [--refills N] [--holds ITEM]... [--frame-ms N] "
+        "[--tap KEY[@ms]]... [--autopilot SEED] [--refills N] [--robbery surrender|fight] [--holds ITEM]... "
+        "[--frame-ms N] "
         "[--seed N] [--trace N] [--echo]\n",
         problem.c_str());
     return 2;
@@ -305,6 +318,10 @@ std::string parseArguments(const std::vector<std::string>& args, Options& option
             options.autopilot = true;
         } else if (arg == "--refills" && hasValue) {
             if (!parseNumber(args[++k], options.refills) || options.refills > 100) return "bad --refills";
+        } else if (arg == "--robbery" && hasValue) {
+            const std::string choice = args[++k];
+            if (choice != "surrender" && choice != "fight") return "bad --robbery " + choice;
+            options.robbery = choice == "fight" ? 1 : 0;
         } else if (arg == "--holds" && hasValue) {
             options.heldItems.push_back(args[++k]);
         } else if (arg == "--frame-ms" && hasValue) {
@@ -363,6 +380,9 @@ void play(const Command& command, std::uint32_t elapsedMs) {
     case Command::Kind::Cash:
         simSetPlayerCashCents(static_cast<std::int32_t>(command.eventValue));
         break;
+    case Command::Kind::Item:
+        simSetPlayerItemCount(command.eventName, static_cast<std::int32_t>(command.eventValue));
+        break;
     case Command::Kind::Pan:
         if (!(command.eventValue != 0 ? simPlayerTakeStationPan() : simPlayerPutPanDown()))
             std::printf("runner: no station pan\n");
@@ -400,6 +420,8 @@ bool playScenarioFile(const sim::Scenario& scenario) {
         std::fflush(stdout);
     };
     const sim::ScenarioOutcome outcome = sim::runScenario(scenario, run);
+    for (int k = 0; k < simSeenLineCount(); ++k)
+        std::printf("runner: seen: %s\n", simSeenLine(k));
     if (outcome.passed) {
         std::printf("runner: scenario passed\n");
         return true;
@@ -442,8 +464,10 @@ int main(int argc, char** argv) {
     }
 
     if (options.seeded) simSeedRandom(options.seed);
-    if (options.autopilot)
+    if (options.autopilot) {
         simAutopilotStart(options.autopilotSeed, static_cast<int>(options.refills), "Rillstone/Lang.dat");
+        if (options.robbery >= 0) simAutopilotRobbery(options.robbery, 1);
+    }
     const std::uint32_t start = simClockMs();
     const bool scenarioPassed = options.scenarioFile.empty() || playScenarioFile(scenario);
     std::size_t next = 0;
@@ -465,7 +489,8 @@ int main(int argc, char** argv) {
     }
     if (options.autopilot) {
         simAutopilotStep(); // what the last frame showed
-        std::printf("runner: autopilot: %s, %d finds held up\n", simAutopilotPhase(), simAutopilotFinds());
+        std::printf("runner: autopilot: %s, %d finds held up, %d hold-ups\n", simAutopilotPhase(),
+                    simAutopilotFinds(), simAutopilotHoldUps());
         for (int k = 0; k < simSeenLineCount(); ++k)
             std::printf("runner: seen: %s\n", simSeenLine(k));
     }

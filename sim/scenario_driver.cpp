@@ -3,6 +3,7 @@
 #include "sim/core_state.h"
 #include "sim/game.h"
 #include "sim/prompt_state.h"
+#include "sim/seen_log.h"
 
 #include <string>
 
@@ -40,4 +41,8 @@ const char* simPromptsOnScreen() {
         text += "\"" + shown.label + "\" (" + (shown.enabled ? "enabled" : "disabled") + ")";
     }
     return text.c_str();
+}
+
+void simSeenObserve() {
+    if (game()) game()->state<sim::SeenLog>().observe(*game());
 }

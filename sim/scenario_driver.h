@@ -1,5 +1,6 @@
-// Driver calls a scenario runner needs beyond playing: the game's random seed, and the prompts
-// on screen as a list, to say what was there when an expectation fails.
+// Driver calls a scenario runner needs beyond playing: the game's random seed, the record of what
+// the player saw, and the prompts on screen as a list, to say what was there when an expectation
+// fails.
 #pragma once
 
 #include "sim/hook_driver.h"
@@ -12,3 +13,7 @@ SIM_DRIVER_API void simSeedRandom(std::uint64_t seed);
 // The prompts on screen in the last presented frame, as "label (enabled), label (disabled)";
 // empty when there are none. Valid until the next call into the driver.
 SIM_DRIVER_API const char* simPromptsOnScreen();
+
+// Notes what the last presented frame showed in the record of what the player saw (read with
+// simSeenLine, sim/autopilot_driver.h); called once before the first frame, then after each.
+SIM_DRIVER_API void simSeenObserve();

@@ -155,11 +155,23 @@ class StepParser {
             problem = cash();
         else if (a == "pan")
             problem = pan();
-        else if (a == "expect")
+        else if (a == "loot")
+            problem = loot();
+        else if (a == "set")
+            problem = setting();
+        else if (a == "seed") {
+            step_.kind = ScenarioStep::Kind::Seed;
+            std::uint32_t seed = 0;
+            problem = count("seed N", seed);
+            step_.count = static_cast<std::int32_t>(seed);
+        } else if (a == "expect")
             problem = expect();
         else
             return "unknown action '" + a +
-                   "' (place, walk, face, press, hold, release, equip, wait, key, event, cash, pan, expect)";
+                   "' (seed, set, place, walk, face, press, hold, release, equip, wait, key, event, cash, "
+                   "pan, "
+                   "loot, "
+                   "expect)";
         if (!problem.empty()) return problem;
         if (const Word* extra = in_.peek()) return "unexpected '" + extra->text + "' after " + a;
         return {};
@@ -231,6 +243,7 @@ class StepParser {
     std::string walk() {
         constexpr float walkingSpeed = 1.4f;
         if (in_.take("to")) {
+            if (in_.take("water")) return walkToWater(walkingSpeed);
             step_.kind = ScenarioStep::Kind::WalkTo;
             const char* form = "walk to X Y [at SPEED] [within MS]";
             if (auto p = number(form, step_.numbers[0]); !p.empty()) return p;
@@ -252,7 +265,18 @@ class StepParser {
             if (in_.take("at")) return speed(form, step_.numbers[1]);
             return {};
         }
-        return "walk to X Y [at SPEED] [within MS], or walk towards HEADING for MS [at SPEED]";
+        return "walk to X Y [at SPEED] [within MS], walk to water [at SPEED] [within MS], or walk towards "
+               "HEADING for MS [at SPEED]";
+    }
+    // Into the nearest water of good depth, wherever that is.
+    std::string walkToWater(float walkingSpeed) {
+        step_.kind = ScenarioStep::Kind::WalkToWater;
+        const char* form = "walk to water [at SPEED] [within MS]";
+        step_.numbers[2] = walkingSpeed;
+        if (in_.take("at"))
+            if (auto p = speed(form, step_.numbers[2]); !p.empty()) return p;
+        if (in_.take("within")) return count(form, step_.ms);
+        return {};
     }
     std::string speed(const char* form, float& out) {
         if (auto p = number(form, out); !p.empty()) return p;
@@ -338,6 +362,27 @@ class StepParser {
         return {};
     }
 
+    std::string loot() {
+        step_.kind = ScenarioStep::Kind::LootPed;
+        const char* form = "loot ped N, the Nth ped the plug-in made (1 the first)";
+        if (!in_.take("ped")) return std::string("missing 'ped': ") + form;
+        std::uint32_t n = 0;
+        if (auto p = count(form, n); !p.empty()) return p;
+        if (n == 0) return std::string("peds count from 1: ") + form;
+        step_.count = static_cast<std::int32_t>(n);
+        return {};
+    }
+
+    std::string setting() {
+        step_.kind = ScenarioStep::Kind::Setting;
+        const char* form = "set KEY VALUE, a line of Settings.ini";
+        if (auto p = name(form, step_.name); !p.empty()) return p;
+        const Word* w = in_.next();
+        if (w == nullptr) return std::string("missing the value: ") + form;
+        step_.text = w->text;
+        return {};
+    }
+
     std::string expect() {
         step_.kind = ScenarioStep::Kind::Expect;
         step_.negated = in_.take("no");
@@ -345,12 +390,10 @@ class StepParser {
         static const struct {
             const char* word;
             ScenarioStep::Seen seen;
-        } texts[] = {{"log", ScenarioStep::Seen::Log},
-                     {"help", ScenarioStep::Seen::Help},
-                     {"message", ScenarioStep::Seen::Message},
-                     {"feed", ScenarioStep::Seen::Feed},
-                     {"did", ScenarioStep::Seen::Did}};
-        const char* kinds = "expect [no] log|help|message|feed|did \"TEXT\", expect prompt \"LABEL\" "
+        } texts[] = {{"log", ScenarioStep::Seen::Log},         {"help", ScenarioStep::Seen::Help},
+                     {"message", ScenarioStep::Seen::Message}, {"feed", ScenarioStep::Seen::Feed},
+                     {"did", ScenarioStep::Seen::Did},         {"seen", ScenarioStep::Seen::SeenLine}};
+        const char* kinds = "expect [no] log|help|message|feed|did|seen \"TEXT\", expect prompt \"LABEL\" "
                             "shown|enabled|disabled|hidden, expect item NAME COUNT, expect cash AMOUNT";
         if (what == nullptr || what->quoted) return "expect what? " + std::string(kinds);
         for (const auto& t : texts)
@@ -440,6 +483,7 @@ std::vector<std::string> parseScenario(std::string_view text, const std::string&
     out.steps.clear();
     std::vector<std::string> problems;
     int lineNumber = 0;
+    bool setUpDone = false; // an action other than seed and set has come
     std::size_t from = 0;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") from = 3; // a byte-order mark some editors write
     while (from < text.size()) {
@@ -455,10 +499,19 @@ std::vector<std::string> parseScenario(std::string_view text, const std::string&
         ScenarioStep step;
         step.line = lineNumber;
         const std::string problem = parseScenarioStep(line, step);
-        if (problem.empty())
+        // The plug-in reads its settings and draws its first find as it starts, in the first frame.
+        const bool setUp = problem.empty() && (step.kind == ScenarioStep::Kind::Setting ||
+                                               step.kind == ScenarioStep::Kind::Seed);
+        if (setUp && setUpDone)
+            problems.push_back(file + ":" + std::to_string(lineNumber) + ": " +
+                               (step.kind == ScenarioStep::Kind::Seed ? "seed" : "set") +
+                               " goes before every other action: the plug-in reads its settings and draws "
+                               "its first find as it starts");
+        else if (problem.empty())
             out.steps.push_back(std::move(step));
         else
             problems.push_back(file + ":" + std::to_string(lineNumber) + ": " + problem);
+        setUpDone = setUpDone || !setUp;
     }
     return problems;
 }

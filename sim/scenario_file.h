@@ -19,6 +19,7 @@ struct ScenarioStep {
         PlaceOnGround, // numbers: x y heading, stood on the terrain
         PlaceAtSpot,   // count: the spot; numbers[0] heading
         WalkTo,        // numbers: x y speed; ms: how long it may take
+        WalkToWater,   // numbers[2] speed; ms: how long it may take
         WalkTowards,   // numbers: heading speed; ms: how long
         Face,          // numbers[0] heading
         Press,         // name: the control
@@ -33,10 +34,13 @@ struct ScenarioStep {
         SetCash,    // count: cents in the player's purse
         TakePan,    // the standing station's pan into the player's hand
         PutPanDown,
-        Expect, // what, text, negated, prompt, count, within
+        LootPed, // count: the script's ped, 1 the first it made
+        Setting, // name: the Settings.ini key; text: its value
+        Seed,    // count: the game's random seed
+        Expect,  // what, text, negated, prompt, count, within
     };
     // What an expectation looks at.
-    enum class Seen { Log, Help, Message, Feed, Did, Prompt, Item, Cash };
+    enum class Seen { Log, Help, Message, Feed, Did, SeenLine, Prompt, Item, Cash };
     enum class PromptState { Shown, Enabled, Disabled, Hidden };
 
     int line = 0;

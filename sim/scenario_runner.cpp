@@ -1,6 +1,7 @@
 #include "sim/scenario_runner.h"
 
 #include "sim/activity_driver.h"
+#include "sim/autopilot_driver.h"
 #include "sim/hook_driver.h"
 #include "sim/scenario_driver.h"
 
@@ -40,6 +41,51 @@ std::vector<std::string> playerRecord() {
     return texts;
 }
 
+std::vector<std::string> seenLines() {
+    std::vector<std::string> texts;
+    for (int k = 0; k < simSeenLineCount(); ++k)
+        texts.emplace_back(simSeenLine(k));
+    return texts;
+}
+
+// Sets KEY=VALUE in an ini file, in place of the key's line or at the end, keeping its line ends.
+bool writeSetting(const std::string& path, const std::string& key, const std::string& value) {
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    }
+    const std::string newline = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    std::string out;
+    bool replaced = false;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find('\n', from);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(from, end - from);
+        from = end;
+        std::size_t k = line.find_first_not_of(" \t");
+        const bool isKey = k != std::string::npos && line.compare(k, key.size(), key) == 0 &&
+                           line.find_first_not_of(" \t", k + key.size()) != std::string::npos &&
+                           line[line.find_first_not_of(" \t", k + key.size())] == '=';
+        if (isKey && !replaced) {
+            out += key + "=" + value + newline;
+            replaced = true;
+        } else if (!isKey) {
+            out += line;
+        }
+    }
+    if (!replaced) {
+        if (!out.empty() && out.back() != '\n') out += newline;
+        out += key + "=" + value + newline;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << out;
+    return static_cast<bool>(file.flush());
+}
+
 const std::string* firstWith(const std::vector<std::string>& texts, const std::string& part) {
     for (const std::string& t : texts)
         if (t.find(part) != std::string::npos) return &t;
@@ -77,6 +123,7 @@ class Run {
         : scenario_(scenario), options_(options), startFrame_(simFrameNumber()), startMs_(simClockMs()) {}
 
     ScenarioOutcome play() {
+        simSeenObserve(); // what the player saw counts from here
         for (const ScenarioStep& step : scenario_.steps) {
             if (options_.playing) options_.playing(simClockMs() - startMs_, step);
             if (!perform(step)) return outcome();
@@ -111,6 +158,7 @@ class Run {
             return fail(step, "the session reached its " + std::to_string(options_.frameLimit) +
                                   " frames (--frames) before this step was done");
         simRunFrames(1);
+        simSeenObserve();
         if (simViolationCount() > 0) return fail(step, std::string("protocol violation: ") + simViolation(0));
         return true;
     }
@@ -139,7 +187,9 @@ class Run {
             return true;
         }
         case Kind::WalkTo:
-            return walkTo(step);
+            return walkTo(step, n[0], n[1]);
+        case Kind::WalkToWater:
+            return walkToWater(step);
         case Kind::WalkTowards:
             simWalkPlayer(n[1], n[0]);
             if (!runFor(step, step.ms)) return false;
@@ -186,14 +236,45 @@ class Run {
             return simPlayerTakeStationPan() != 0 || fail(&step, "there is no station pan to take");
         case Kind::PutPanDown:
             return simPlayerPutPanDown() != 0 || fail(&step, "the player holds no pan to put down");
+        case Kind::LootPed:
+            return lootPed(step);
+        case Kind::Seed:
+            simSeedRandom(static_cast<std::uint32_t>(step.count));
+            return true;
+        case Kind::Setting:
+            if (frames() != 0) return fail(&step, "the plug-in has read its settings already");
+            return writeSetting(options_.settingsPath, step.name, step.text) ||
+                   fail(&step, "cannot write " + options_.settingsPath);
         case Kind::Expect:
             return expect(step);
         }
         return fail(&step, "an action this runner does not know");
     }
 
-    bool walkTo(const ScenarioStep& step) {
-        const float x = step.numbers[0], y = step.numbers[1], speed = step.numbers[2];
+    bool walkToWater(const ScenarioStep& step) {
+        float p[3] = {}, water[2] = {};
+        simPlayerPosition(p);
+        if (simGoodWaterNear(p[0], p[1], water) == 0)
+            return fail(&step, "there is no water of good depth within 150 m");
+        return walkTo(step, water[0], water[1]);
+    }
+
+    // Beside the ped, a blow that leaves it down but alive, then its pockets.
+    bool lootPed(const ScenarioStep& step) {
+        const int count = simScriptPedCount();
+        const std::int32_t ped = simScriptPed(step.count - 1);
+        float at[3] = {};
+        if (ped == 0 || simPedPosition(ped, at) == 0)
+            return fail(&step,
+                        "the plug-in holds " + std::to_string(count) + " ped" + (count == 1 ? "" : "s"));
+        simPlacePlayer(at[0] + 1.0f, at[1], at[2], 270.0f);
+        const std::int32_t health = simPedHealth(ped);
+        if (health > 20) simPlayerHitPed(ped, health - 20);
+        return simPlayerLootPed(ped) != 0 || fail(&step, "the ped cannot be looted");
+    }
+
+    bool walkTo(const ScenarioStep& step, float x, float y) {
+        const float speed = step.numbers[2];
         float p[3] = {};
         simPlayerPosition(p);
         // Unless told, half as long again as the straight walk takes, and five seconds more.
@@ -226,6 +307,7 @@ class Run {
         case Seen::Message:
         case Seen::Feed:
         case Seen::Did:
+        case Seen::SeenLine:
             return (firstWith(texts(step.seen), step.text) != nullptr) != step.negated;
         case Seen::Prompt: {
             const int state = simPromptOnScreen(step.text.c_str());
@@ -259,6 +341,8 @@ class Run {
             return shown(simShownMessage);
         case ScenarioStep::Seen::Feed:
             return shown(simShownFeed);
+        case ScenarioStep::Seen::SeenLine:
+            return seenLines();
         default:
             return playerRecord();
         }
@@ -269,18 +353,23 @@ class Run {
         const std::string within =
             step.withinMs != 0 ? " within " + std::to_string(step.withinMs) + " ms" : std::string();
         using Seen = ScenarioStep::Seen;
-        static const char* const textNames[] = {"a log line", "a help text", "a message", "a feed line",
-                                                "a record of what the player did"};
-        static const char* const noneNames[] = {"the log is empty", "no help text was shown",
-                                                "no message was shown", "nothing was shown in the feed",
-                                                "the player did nothing yet"};
+        static const char* const textNames[] = {"a log line",
+                                                "a help text",
+                                                "a message",
+                                                "a feed line",
+                                                "a record of what the player did",
+                                                "a line of what the player saw"};
+        static const char* const noneNames[] = {"the log is empty",           "no help text was shown",
+                                                "no message was shown",       "nothing was shown in the feed",
+                                                "the player did nothing yet", "the player saw nothing yet"};
         const auto which = static_cast<std::size_t>(step.seen);
         switch (step.seen) {
         case Seen::Log:
         case Seen::Help:
         case Seen::Message:
         case Seen::Feed:
-        case Seen::Did: {
+        case Seen::Did:
+        case Seen::SeenLine: {
             const std::vector<std::string> seen = texts(step.seen);
             const std::string wanted = std::string(textNames[which]) + " with \"" + step.text + "\"";
             if (step.negated)

@@ -14,6 +14,8 @@ namespace sim {
 struct ScenarioRunOptions {
     // The plug-in's log, read for `expect log`.
     std::string logPath = "Rillstone/Log.log";
+    // The plug-in's settings, written by `set` before it starts.
+    std::string settingsPath = "Rillstone/Settings.ini";
     // 0: as long as the scenario takes. Otherwise the session lasts this many frames: a scenario
     // done sooner plays on to it, one that needs more fails at the step it was on.
     std::uint32_t frameLimit = 0;

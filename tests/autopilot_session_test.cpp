@@ -4,6 +4,7 @@
 // pebble is not), the cradle washed out, the bucket fetched again as often as asked, and the
 // station removed once the player is more than 250 m away.
 #include "sim/core_state.h"
+#include "support/session_text.h"
 #include "tools/play_session.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace {
+
+using namespace testing_support;
 
 struct SessionCase {
     const char* name;
@@ -48,46 +51,6 @@ const tool::SessionResult& session(const SessionCase& c, std::uint32_t seed = 7)
         it = played.emplace(key, tool::playSession(o)).first;
     }
     return it->second;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
-// The log's messages without their time stamps.
-std::vector<std::string> messages(const std::string& log) {
-    std::vector<std::string> out;
-    for (const std::string& line : lines(log))
-        if (!line.empty() && line[0] == '[' && line.find("] ") != std::string::npos)
-            out.push_back(line.substr(line.find("] ") + 2));
-    return out;
-}
-
-// What the player saw, without the game times.
-std::vector<std::string> seen(const tool::SessionResult& r) {
-    std::vector<std::string> out;
-    for (const std::string& line : lines(r.seen))
-        out.push_back(line.substr(line.find("  ") + 2));
-    return out;
-}
-
-std::size_t indexOf(const std::vector<std::string>& list, const std::string& text, std::size_t from = 0) {
-    for (std::size_t k = from; k < list.size(); ++k)
-        if (list[k] == text) return k;
-    return list.size();
-}
-
-std::size_t count(const std::vector<std::string>& list, const std::string& text) {
-    return static_cast<std::size_t>(std::count(list.begin(), list.end(), text));
-}
-
-std::size_t countStarting(const std::vector<std::string>& list, const std::string& prefix) {
-    return static_cast<std::size_t>(std::count_if(
-        list.begin(), list.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
 }
 
 struct Loot {

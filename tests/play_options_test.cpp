@@ -1,4 +1,4 @@
-// `rillstone play` with --scenario, --seed, --frames and --log: exit statuses, and the log's copy
+// `rillstone play` with --scenario, --seed, --frames, --log and --robbery: exit statuses, and the log's copy
 // landing where it was asked for although the session runs in a scratch folder.
 #include "core/process.h"
 #include "tools/commands.h"
@@ -74,6 +74,18 @@ TEST_F(PlayOptionsTest, BadOptionValuesAreRefused) {
     EXPECT_EQ(play({"--frames", "0", "--scenario", "s.txt"}), 2);
     EXPECT_EQ(play({"--frames", "100"}), 1) << "the autopilot cannot finish in 100 frames";
     EXPECT_EQ(play({"--log"}), 2);
+    EXPECT_EQ(play({"--robbery", "run"}), 2);
+    EXPECT_EQ(play({"--robbery"}), 2);
+    EXPECT_EQ(play({"--cash", "-100", "--robbery", "fight"}), 2);
+    EXPECT_EQ(play({"--nuggets", "x"}), 2);
+}
+
+// The shipped Settings.ini leaves the developer mode off: F2 and Z call no one.
+TEST_F(PlayOptionsTest, BanditsCalledWithoutTheDeveloperModeDoNotCome) {
+    EXPECT_EQ(play({"--robbery", "surrender", "--log", "session.log"}), 1);
+    const std::string log = read("session.log");
+    EXPECT_NE(log.find("RillstoneManager: gold stand abandoned, cleaning up"), std::string::npos) << log;
+    EXPECT_EQ(log.find("RobberyInteraction: "), std::string::npos) << log;
 }
 
 } // namespace

@@ -15,7 +15,7 @@ using Seen = sim::ScenarioStep::Seen;
 std::string describe(const sim::ScenarioStep& s) {
     char buf[256];
     const float* n = s.numbers;
-    const char* seen[] = {"log", "help", "message", "feed", "did", "prompt", "item", "cash"};
+    const char* seen[] = {"log", "help", "message", "feed", "did", "seen", "prompt", "item", "cash"};
     const char* prompt[] = {"shown", "enabled", "disabled", "hidden"};
     switch (s.kind) {
     case Kind::Place:
@@ -29,6 +29,9 @@ std::string describe(const sim::ScenarioStep& s) {
         break;
     case Kind::WalkTo:
         std::snprintf(buf, sizeof buf, "walk to %g %g at %g within %u", n[0], n[1], n[2], s.ms);
+        break;
+    case Kind::WalkToWater:
+        std::snprintf(buf, sizeof buf, "walk to water at %g within %u", n[2], s.ms);
         break;
     case Kind::WalkTowards:
         std::snprintf(buf, sizeof buf, "walk towards %g at %g for %u", n[0], n[1], s.ms);
@@ -68,6 +71,15 @@ std::string describe(const sim::ScenarioStep& s) {
     case Kind::PutPanDown:
         std::snprintf(buf, sizeof buf, "pan %s", s.kind == Kind::TakePan ? "take" : "down");
         break;
+    case Kind::LootPed:
+        std::snprintf(buf, sizeof buf, "loot ped %d", s.count);
+        break;
+    case Kind::Setting:
+        std::snprintf(buf, sizeof buf, "Settings.ini %s=%s", s.name.c_str(), s.text.c_str());
+        break;
+    case Kind::Seed:
+        std::snprintf(buf, sizeof buf, "seed %d", s.count);
+        break;
     case Kind::Expect:
         std::snprintf(buf, sizeof buf, "expect%s %s [%s] %s %d %s within %u", s.negated ? " no" : "",
                       seen[static_cast<int>(s.seen)], s.text.c_str(), s.name.c_str(), s.count,
@@ -104,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PlaceAtSpot", "place spot 14", "spot 14 heading 0"},
         LineCase{"WalkToAtWalkingPace", "walk to -58.5 1574.6", "walk to -58.5 1574.6 at 1.4 within 0"},
         LineCase{"WalkToFastWithTime", "walk to 0 0 at 5 within 9000", "walk to 0 0 at 5 within 9000"},
+        LineCase{"WalkToWater", "walk to water", "walk to water at 1.4 within 0"},
+        LineCase{"WalkToWaterFast", "walk to water at 3 within 20000", "walk to water at 3 within 20000"},
         LineCase{"WalkTowards", "walk towards 180 for 2500 at 3", "walk towards 180 at 3 for 2500"},
         LineCase{"Face", "face -90", "face -90"},
         LineCase{"Press", "press INPUT_CONTEXT_X", "press INPUT_CONTEXT_X"},
@@ -121,7 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EventName", "event RILLSTONE_REWARD_FOUND provision_gold_nugget",
                  "event RILLSTONE_REWARD_FOUND = provision_gold_nugget"},
         LineCase{"SetCash", "cash $50", "cash 5000 cents"}, LineCase{"TakePan", "pan take", "pan take"},
-        LineCase{"PutPanDown", "pan down", "pan down"},
+        LineCase{"PutPanDown", "pan down", "pan down"}, LineCase{"LootPed", "loot ped 1", "loot ped 1"},
+        LineCase{"SetSetting", "set DevTools 1", "Settings.ini DevTools=1"},
+        LineCase{"Seed", "seed 21", "seed 21"},
+        LineCase{"ExpectSeen", "expect seen \"prompt    Bucket: Pick Up\" within 3000",
+                 "expect seen [prompt    Bucket: Pick Up]  0 - within 3000"},
+        LineCase{"ExpectNoSeen", "expect no seen \"Surrender\"", "expect no seen [Surrender]  0 - within 0"},
         LineCase{"ExpectLog", "expect log \"station creation successfully\"",
                  "expect log [station creation successfully]  0 - within 0"},
         LineCase{"ExpectLogWithin", "expect log \"took: \" within 30000",
@@ -158,8 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineCase{
             "UnknownAction", "jump 3",
-            "unknown action 'jump' (place, walk, face, press, hold, release, equip, wait, key, event, cash, "
-            "pan, expect)"},
+            "unknown action 'jump' (seed, set, place, walk, face, press, hold, release, equip, wait, key, "
+            "event, cash, pan, loot, expect)"},
         LineCase{"QuotedAction", "\"place\" 1 2 3", "an action starts with its name, not a quoted text"},
         LineCase{
             "PlaceTooFewNumbers", "place 1 2",
@@ -171,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SpotOutOfRange", "place spot 15", "spot 15 is not one of 1-14"},
         LineCase{"SpotZero", "place spot 0", "spot 0 is not one of 1-14"},
         LineCase{"WalkWithoutWhere", "walk 90",
-                 "walk to X Y [at SPEED] [within MS], or walk towards HEADING for MS [at SPEED]"},
+                 "walk to X Y [at SPEED] [within MS], walk to water [at SPEED] [within MS], or walk towards "
+                 "HEADING for MS [at SPEED]"},
         LineCase{"WalkToOneNumber", "walk to 1", "missing a number: walk to X Y [at SPEED] [within MS]"},
         LineCase{"WalkTowardsWithoutTime", "walk towards 90",
                  "missing 'for MS': walk towards HEADING for MS [at SPEED]"},
@@ -194,14 +214,26 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EventWithoutValue", "event RILLSTONE_CREATE_STATION",
                  "missing the event's value: event NAME VALUE"},
         LineCase{"CashNegative", "cash -5", "cash AMOUNT, the player's purse in dollars as 12.50 or $12.50"},
+        LineCase{"WalkToWaterTooFast", "walk to water at 30",
+                 "a speed is 0 to 20 m/s: walk to water [at SPEED] [within MS]"},
+        LineCase{"WalkToWaterSomewhere", "walk to water 3 4", "unexpected '3' after walk"},
+        LineCase{"LootWhat", "loot 1",
+                 "missing 'ped': loot ped N, the Nth ped the plug-in made (1 the first)"},
+        LineCase{"LootPedZero", "loot ped 0",
+                 "peds count from 1: loot ped N, the Nth ped the plug-in made (1 the first)"},
+        LineCase{"SetWithoutValue", "set DevTools",
+                 "missing the value: set KEY VALUE, a line of Settings.ini"},
+        LineCase{"SetQuotedKey", "set \"Dev Tools\" 1",
+                 "'Dev Tools' is not a name (letters, digits, _): set KEY VALUE, a line of Settings.ini"},
+        LineCase{"SeedNegative", "seed -1", "'-1' is not a whole number: seed N"},
         LineCase{"PanWhat", "pan up", "pan take (the station's pan into the player's hand) or pan down"},
         LineCase{"ExpectNothing", "expect",
-                 "expect what? expect [no] log|help|message|feed|did \"TEXT\", expect prompt \"LABEL\" "
+                 "expect what? expect [no] log|help|message|feed|did|seen \"TEXT\", expect prompt \"LABEL\" "
                  "shown|enabled|disabled|hidden, expect item NAME COUNT, expect cash AMOUNT"},
-        LineCase{
-            "ExpectUnknown", "expect smoke \"x\"",
-            "expect what? 'smoke' is none of expect [no] log|help|message|feed|did \"TEXT\", expect prompt "
-            "\"LABEL\" shown|enabled|disabled|hidden, expect item NAME COUNT, expect cash AMOUNT"},
+        LineCase{"ExpectUnknown", "expect smoke \"x\"",
+                 "expect what? 'smoke' is none of expect [no] log|help|message|feed|did|seen \"TEXT\", "
+                 "expect prompt "
+                 "\"LABEL\" shown|enabled|disabled|hidden, expect item NAME COUNT, expect cash AMOUNT"},
         LineCase{"ExpectTextUnquoted", "expect help Pick up",
                  "the text goes in quotes: expect [no] help \"TEXT\" [within MS]"},
         LineCase{"ExpectEmptyText", "expect log \"\"",
@@ -213,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
             "missing the prompt's state: expect prompt \"LABEL\" shown|enabled|disabled|hidden [within MS]"},
         LineCase{
             "NoPrompt", "expect no prompt \"Set up\" shown",
-            "'expect no prompt' has no meaning: expect [no] log|help|message|feed|did \"TEXT\", expect "
+            "'expect no prompt' has no meaning: expect [no] log|help|message|feed|did|seen \"TEXT\", expect "
             "prompt \"LABEL\" shown|enabled|disabled|hidden, expect item NAME COUNT, expect cash AMOUNT"},
         LineCase{"ItemWithoutCount", "expect item provision_gold_nugget",
                  "missing a whole number: expect item ITEM_NAME COUNT [within MS]"},
@@ -236,8 +268,8 @@ TEST(ScenarioFileTest, NamesTheFileAndLineOfEveryBadLineAndKeepsTheGoodOnes) {
     const auto problems = sim::parseScenario(text, "docs/scenarios/t.txt", scenario);
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0],
-              "docs/scenarios/t.txt:5: unknown action 'jump' (place, walk, face, press, hold, release, "
-              "equip, wait, key, event, cash, pan, expect)");
+              "docs/scenarios/t.txt:5: unknown action 'jump' (seed, set, place, walk, face, press, hold, "
+              "release, equip, wait, key, event, cash, pan, loot, expect)");
     EXPECT_EQ(problems[1], "docs/scenarios/t.txt:7: 'soon' is not a whole number: within MS");
     ASSERT_EQ(scenario.steps.size(), 3u);
     EXPECT_EQ(scenario.steps[0].line, 3);
@@ -245,6 +277,23 @@ TEST(ScenarioFileTest, NamesTheFileAndLineOfEveryBadLineAndKeepsTheGoodOnes) {
     EXPECT_EQ(scenario.steps[1].line, 6);
     EXPECT_EQ(scenario.steps[2].line, 8);
     EXPECT_EQ(scenario.steps[2].kind, Kind::WaitFrames);
+}
+
+// The plug-in reads its settings and draws its first find in the first frame: a seed or setting
+// after anything else would come too late.
+TEST(ScenarioFileTest, SeedAndSettingsComeFirst) {
+    sim::Scenario scenario;
+    const auto problems = sim::parseScenario("# comment\nset DevTools 1\nseed 3\nset BlipsMode 2\n"
+                                             "wait 20\nseed 4\nset DevTools 0\n",
+                                             "t.txt", scenario);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0], "t.txt:6: seed goes before every other action: the plug-in reads its settings "
+                           "and draws its first find as it starts");
+    EXPECT_EQ(problems[1], "t.txt:7: set goes before every other action: the plug-in reads its settings "
+                           "and draws its first find as it starts");
+    ASSERT_EQ(scenario.steps.size(), 4u);
+    EXPECT_EQ(scenario.steps[2].kind, Kind::Setting);
+    EXPECT_EQ(scenario.steps[3].kind, Kind::WaitMs);
 }
 
 TEST(ScenarioFileTest, AFileThatCannotBeReadIsOneProblem) {

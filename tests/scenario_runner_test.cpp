@@ -2,6 +2,7 @@
 // reports, how long expectations wait, the session's length in frames and the random seed.
 #include "core/process.h"
 #include "core/script_main.h"
+#include "sim/activity_driver.h"
 #include "sim/game.h"
 #include "sim/hook_driver.h"
 #include "sim/scenario_driver.h"
@@ -42,6 +43,7 @@ class ScenarioRun {
         return sim::runScenario(scenario, options);
     }
     std::string log() const { return folder_.log(); }
+    std::string settings() const { return folder_.read("Settings.ini"); }
 
   private:
     testing_support::GameFolder folder_;
@@ -103,6 +105,18 @@ INSTANTIATE_TEST_SUITE_P(
             "    [5/3/2025 9:7:3] RewardsGenerator: setting next reward: -282727409\n"
             "    [5/3/2025 9:7:3] initialization completed, took: 700ms\n"
             "    [5/3/2025 9:7:3] RillstoneManager: event: RILLSTONE_CREATE_STATION. location id: 10"},
+        FailureCase{"SeenNotThere", "place spot 10\nexpect seen \"Surrender\" within 100\n", 3,
+                    "expect seen \"Surrender\" within 100: expected a line of what the player saw with "
+                    "\"Surrender\" within 100 ms; the last ones are:\n"
+                    "    00:00.72  blip      \"Prospecting Spot\" appears at 483.9, -719.4\n"
+                    "    00:00.72  blip      \"Prospecting Spot\" appears at 925.6, -2106.6\n"
+                    "    00:00.74  prompt    Set Up Prospecting Station [INPUT_CONTEXT_X]"},
+        FailureCase{"SeenThatIsThere", "place spot 10\nwait 100\nexpect no seen \"Set Up\"\n", 4,
+                    "expect no seen \"Set Up\": expected no line of what the player saw with \"Set Up\", but "
+                    "there is:\n    00:00.74  prompt    Set Up Prospecting Station [INPUT_CONTEXT_X]"},
+        FailureCase{"LootWithoutPeds", "loot ped 1\n", 2, "loot ped 1: the plug-in holds 0 peds"},
+        FailureCase{"NoWaterNearby", "place ground 0 0\nwalk to water\n", 3,
+                    "walk to water: there is no water of good depth within 150 m"},
         FailureCase{
             "WalkTooFar", "place ground -58.5 1574.6\nwalk to -58.5 1674.6 within 2000\n", 3,
             "walk to -58.5 1674.6 within 2000: the player did not get there within 2000 ms; they are at "
@@ -124,6 +138,43 @@ TEST(ScenarioRunnerTest, PlaysAStationsLife) {
                                         "expect feed \"Gold Nugget\"\n"
                                         "expect cash 50\n");
     EXPECT_TRUE(outcome.passed) << outcome.message;
+}
+
+// Settings.ini as the plug-in reads it at start-up: the key's line replaced, the rest kept.
+TEST(ScenarioRunnerTest, SetWritesASettingTheStartUpReads) {
+    ScenarioRun run;
+    const sim::ScenarioOutcome outcome = run.play("set DevTools 1\nset Volume 3\n" + std::string(startUp) +
+                                                  "key F2\nexpect message \"Debug tools ON\" within 1000\n");
+    EXPECT_TRUE(outcome.passed) << outcome.message;
+    const std::string settings = run.settings();
+    EXPECT_NE(settings.find("\nDevTools=1\n"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("DevTools=0"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("\nBlipsMode=1\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("; BlipsMode - which prospecting spots"), std::string::npos) << "comments kept";
+    EXPECT_EQ(settings.substr(settings.size() - 9), "Volume=3\n");
+}
+
+TEST(ScenarioRunnerTest, WithoutTheSettingTheDeveloperKeyDoesNothing) {
+    ScenarioRun run;
+    const sim::ScenarioOutcome outcome =
+        run.play(std::string(startUp) + "key F2\nwait 500\nexpect no message \"Debug tools\"\n");
+    EXPECT_TRUE(outcome.passed) << outcome.message;
+}
+
+TEST(ScenarioRunnerTest, WalksIntoWaterOfGoodDepth) {
+    ScenarioRun run;
+    const sim::ScenarioOutcome outcome = run.play(std::string(startUp) + "place spot 10\nwalk to water\n");
+    ASSERT_TRUE(outcome.passed) << outcome.message;
+    float at[3] = {};
+    simPlayerPosition(at);
+    EXPECT_NEAR(simWaterDepthAt(at[0], at[1]), 0.34f, 0.05f);
+}
+
+// The file's seed replaces the one the game was started with.
+TEST(ScenarioRunnerTest, TheFilesSeedDrawsTheFirstFind) {
+    ScenarioRun run(7);
+    ASSERT_TRUE(run.play("seed 21\n" + std::string(startUp)).passed);
+    EXPECT_NE(run.log().find("setting next reward: -1682377294"), std::string::npos);
 }
 
 TEST(ScenarioRunnerTest, AnExpectationWithoutWithinLooksOnlyAtNow) {

@@ -47,6 +47,16 @@ int tool::playCommand(const Args& args) {
             ++k;
         } else if (args[k] == "--from" && hasValue && parsePoint(args[k + 1], o.fromX, o.fromY)) {
             ++k;
+        } else if (args[k] == "--robbery" && hasValue &&
+                   (args[k + 1] == "surrender" || args[k + 1] == "fight")) {
+            o.robbery =
+                args[++k] == "fight" ? SessionOptions::Robbery::Fight : SessionOptions::Robbery::Surrender;
+        } else if (args[k] == "--cash" && hasValue && parseCount(args[k + 1], 100000000, n)) {
+            o.cashCents = static_cast<std::int32_t>(n);
+            ++k;
+        } else if (args[k] == "--nuggets" && hasValue && parseCount(args[k + 1], 1000, n)) {
+            o.nuggets = static_cast<std::int32_t>(n);
+            ++k;
         } else if (const int used = parseScenarioOption(args, k, scenario); used != 0) {
             if (used < 0) return 2;
         } else {
@@ -74,6 +84,7 @@ int tool::playCommand(const Args& args) {
     if (!quiet) {
         std::printf("== what the player saw\n%s", r.seen.c_str());
         std::printf("== the player's inventory\n%s", inventoryText(r).c_str());
+        std::printf("== the player's cash\n%d cents\n", r.cashCents);
         std::printf("== Rillstone/Log.log\n%s", r.log.c_str());
     }
     if (!r.violations.empty()) {
@@ -94,7 +105,13 @@ int tool::playCommand(const Args& args) {
         std::fputs("rillstone play: the station was not removed once the player had walked away\n", stderr);
         return 1;
     }
+    if (o.robbery != SessionOptions::Robbery::None && r.holdUps == 0) {
+        std::fputs("rillstone play: no bandits came (calling them needs \"DevTools\" 1 in Settings.ini)\n",
+                   stderr);
+        return 1;
+    }
     if (!logWritten) return 1;
-    std::printf("session played: %u frames, %u ms of game time, %d finds\n", r.frames, r.gameMs, r.finds);
+    std::printf("session played: %u frames, %u ms of game time, %d finds, %d hold-ups\n", r.frames, r.gameMs,
+                r.finds, r.holdUps);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "core/process.h"
 #include "core/script_main.h"
 #include "sim/autopilot_driver.h"
+#include "sim/core_state.h"
 #include "sim/entity_state.h"
 #include "sim/game.h"
 #include "sim/inventory_state.h"
@@ -23,8 +24,16 @@ SessionResult play(const SessionOptions& options) {
     sim::Game game(gameOptions);
     game.state<sim::EntityState>().placePlayerOnGround(options.fromX, options.fromY, 0.0f);
 
+    auto& inventory = game.state<sim::InventoryState>();
+    inventory.cashCents = options.cashCents;
+    if (options.nuggets != 0)
+        inventory.items[sim::InventoryState::playerInventory][sim::joaat("provision_gold_nugget")] =
+            options.nuggets;
+
     game.attach(rs::libraryEntry);
     simAutopilotStart(options.seed, options.refills, "Rillstone/Lang.dat");
+    if (options.robbery != SessionOptions::Robbery::None)
+        simAutopilotRobbery(options.robbery == SessionOptions::Robbery::Fight ? 1 : 0, 1);
     const std::uint32_t start = game.clockMs();
     bool playing = true;
     std::uint32_t doneAt = 0;
@@ -52,6 +61,8 @@ SessionResult play(const SessionOptions& options) {
     for (const sim::PlayerRecord::Entry& e : game.state<sim::PlayerRecord>().entries)
         result.did.push_back(e.text);
     result.finds = simAutopilotFinds();
+    result.holdUps = simAutopilotHoldUps();
+    result.cashCents = inventory.cashCents;
     result.phase = simAutopilotPhase();
     result.frames = game.frameNumber();
     result.gameMs = game.clockMs() - start;

@@ -10,9 +10,17 @@
 namespace tool {
 
 struct SessionOptions {
+    // Bandits the player calls with the developer keys (the data folder's Settings.ini needs
+    // "DevTools" 1), and what the player does about them.
+    enum class Robbery { None, Surrender, Fight };
+
     std::string data;       // the data folder to play with
     std::uint32_t seed = 7; // the autopilot's
     int refills = 0;        // buckets fetched again once the cradle is washed out
+    Robbery robbery = Robbery::None;
+    // What the player has from earlier play: cash in cents and gold nuggets.
+    std::int32_t cashCents = 0;
+    std::int32_t nuggets = 0;
     // Where the player starts: on the road south-west of spot 10, north of Valentine.
     float fromX = -110.0f, fromY = 1530.0f;
     bool trace = false;                      // every host call to stderr
@@ -30,7 +38,9 @@ struct SessionResult {
     std::vector<std::string> did; // what the player did and saw happen, in words
     // The player's items at the end, by item name.
     std::map<std::string, std::int32_t> inventory;
-    int finds = 0; // finds held up
+    int finds = 0;              // finds held up
+    int holdUps = 0;            // hold-ups met
+    std::int32_t cashCents = 0; // at the end
     std::uint32_t frames = 0, gameMs = 0;
     std::string phase; // where the autopilot stopped
 };

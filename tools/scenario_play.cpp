@@ -1,12 +1,12 @@
 #include "tools/scenario_play.h"
 
 #include "core/script_main.h"
+#include "sim/autopilot_driver.h"
 #include "sim/game.h"
 #include "sim/hook_driver.h"
 #include "sim/scenario_driver.h"
 #include "sim/scenario_runner.h"
 #include "tools/scratch_folder.h"
-#include "tools/session_report.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -99,7 +99,8 @@ int playScenario(const ScenarioPlay& play) {
 
     if (!play.quiet) {
         std::puts("\n== what the player saw");
-        std::fputs(sessionReport(*sim::Game::current()).c_str(), stdout);
+        for (int k = 0; k < simSeenLineCount(); ++k)
+            std::puts(simSeenLine(k));
     }
     const bool logWritten = copyLog(folder.log(), play.logCopy);
     if (!outcome.passed) {
