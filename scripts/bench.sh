@@ -17,7 +17,8 @@ step bench-record "recording the steady states in the simulated game" \
     "$bin/rillstone_record" "$bin/bench-recordings"
 replay_rc=0
 printf 'replaying them against the null host ... '
-"$bin/rillstone_replay_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+"$bin/rillstone_replay_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true \
     --benchmark_out="$replay_json" --benchmark_out_format=json >"$logs_dir/bench-replay.log" 2>&1 || replay_rc=$?
 ((replay_rc == 0)) && echo done || echo "FAILED (exit status $replay_rc); see $logs_dir/bench-replay.log"
 step bench-data "checking a folder with a 1 MB Lang.dat" \

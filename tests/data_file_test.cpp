@@ -165,6 +165,35 @@ TEST_F(DataFileTest, Getters) {
     }
 }
 
+// Numbers are kept once parsed: each read must still follow the text it was parsed from.
+TEST_F(DataFileTest, NumbersFollowTheirTextWhenItChanges) {
+    rs::DictDataFile file = loadFile("n=7\nf=1.5\nbad=x\n");
+    EXPECT_EQ(file.getInt("n", 0), 7);
+    EXPECT_FLOAT_EQ(file.getFloat("n", 0.0f), 7.0f) << "the same text read as a float";
+    file.setInt("n", 8);
+    EXPECT_EQ(file.getInt("n", 0), 8);
+    file.setString("n", "");
+    EXPECT_EQ(file.getInt("n", 3), 3) << "removed";
+    file.setString("n", "9");
+    EXPECT_EQ(file.getInt("n", 0), 9) << "added again";
+
+    for (int read = 0; read < 3; ++read)
+        EXPECT_THROW(file.getInt("bad", 0), std::invalid_argument) << "every read, read " << read;
+    file.setString("bad", "99999999999");
+    EXPECT_THROW(file.getInt("bad", 0), std::out_of_range);
+    file.setString("bad", "4");
+    EXPECT_EQ(file.getInt("bad", 0), 4);
+    EXPECT_FLOAT_EQ(file.getFloat("f", 0.0f), 1.5f);
+
+    // More keys than are kept at once.
+    for (int k = 0; k < 40; ++k)
+        file.setInt("k" + std::to_string(k), k);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < 40; ++k)
+            EXPECT_EQ(file.getInt("k" + std::to_string(k), -1), k);
+    EXPECT_EQ(file.getInt("n", 0), 9);
+}
+
 TEST_F(DataFileTest, SaveWritesSortedEntriesOnlyWhenDirty) {
     rs::DictDataFile file = loadFile("; comment\nzeta=1\nalpha=2\n");
     rs::LogFile::clear();

@@ -80,6 +80,9 @@ void GoldStandLocations::add(std::unique_ptr<GoldStandLocation> record) {
     // An id registered again finds the new record wherever it is listed.
     for (std::size_t k = 0; k < ids_.size(); ++k)
         if (ids_[k] == id) recordsOfIds_[k] = current;
+    recordsInIdOrder_.clear();
+    for (const auto& [spotId, spot] : byId_)
+        recordsInIdOrder_.push_back(spot);
 }
 
 GoldStandLocation* GoldStandLocations::find(std::int32_t id) const {
@@ -111,7 +114,7 @@ GoldStandLocation* nearestGoldStandLocation(const Position& position) {
     if (!registry) return nullptr;
     float bestDistance = 999999.0f;
     GoldStandLocation* best = nullptr;
-    for (const auto& [id, record] : registry->byId()) {
+    for (GoldStandLocation* record : registry->recordsInIdOrder()) {
         const float d = distanceBetweenPositions(position, record->standPosition);
         if (d < bestDistance) {
             best = record;

@@ -44,12 +44,15 @@ class GoldStandLocations {
     // The record each of ids() finds, in the same order: what a walk over the spots every frame
     // reads without a look-up per spot.
     const std::vector<GoldStandLocation*>& recordsOfIds() const { return recordsOfIds_; }
+    // byId()'s records in its order, one per id: the nearest-spot walk every frame reads them.
+    const std::vector<GoldStandLocation*>& recordsInIdOrder() const { return recordsInIdOrder_; }
 
   private:
     std::vector<std::unique_ptr<GoldStandLocation>> records_;
     std::map<std::int32_t, GoldStandLocation*> byId_;
     std::vector<std::int32_t> ids_;
     std::vector<GoldStandLocation*> recordsOfIds_;
+    std::vector<GoldStandLocation*> recordsInIdOrder_;
 };
 
 // Creates the registry with the fourteen built-in spots.

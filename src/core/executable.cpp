@@ -4,18 +4,26 @@ namespace rs {
 
 void Executable::onStateChanged(std::string_view, std::int32_t) {}
 
+const Executable::State* Executable::find(std::string_view name) const {
+    for (const State& s : states_)
+        if (s.first.size() == name.size() && s.first == name) return &s;
+    return nullptr;
+}
+
 std::int32_t Executable::getState(std::string_view name) const {
-    auto it = states_.find(name);
-    return it == states_.end() ? 0 : it->second;
+    const State* s = find(name);
+    return s == nullptr ? 0 : s->second;
 }
 
 void Executable::setState(std::string_view name, std::int32_t value) {
-    auto it = states_.find(name);
-    const std::int32_t old = it == states_.end() ? 0 : it->second;
-    if (it == states_.end())
-        states_.emplace(std::string(name), value);
-    else
-        it->second = value;
+    std::int32_t old = 0;
+    if (const State* s = find(name)) {
+        State& state = states_[static_cast<std::size_t>(s - states_.data())];
+        old = state.second;
+        state.second = value;
+    } else {
+        states_.emplace_back(std::string(name), value);
+    }
     if (value != old) onStateChanged(name, value);
 }
 

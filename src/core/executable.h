@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace rs {
 
@@ -20,7 +20,11 @@ class Executable {
     void setState(std::string_view name, std::int32_t value);
 
   private:
-    std::map<std::string, std::int32_t, std::less<>> states_;
+    // A handful of names each, read every frame: a plain walk beats a tree of string compares.
+    using State = std::pair<std::string, std::int32_t>;
+    const State* find(std::string_view name) const;
+
+    std::vector<State> states_;
 };
 
 } // namespace rs

@@ -20,19 +20,8 @@ ProcessState::ProcessState()
 
 ProcessState::~ProcessState() = default;
 
-namespace {
-std::unique_ptr<ProcessState>& processSlot() {
-    static std::unique_ptr<ProcessState> state = std::make_unique<ProcessState>();
-    return state;
-}
-} // namespace
-
-ProcessState& process() {
-    return *processSlot();
-}
-
 void resetProcess() {
-    processSlot() = std::make_unique<ProcessState>();
+    detail::processSlot() = std::make_unique<ProcessState>();
 }
 
 } // namespace rs

@@ -81,7 +81,17 @@ struct ProcessState {
     std::string lastUnguardedError;
 };
 
-ProcessState& process();
+namespace detail {
+// Inline, like process(): the frame reaches the process-wide objects dozens of times.
+inline std::unique_ptr<ProcessState>& processSlot() {
+    static std::unique_ptr<ProcessState> state = std::make_unique<ProcessState>();
+    return state;
+}
+} // namespace detail
+
+inline ProcessState& process() {
+    return *detail::processSlot();
+}
 
 // Tests only: throw away every process-wide object and start from load state.
 void resetProcess();

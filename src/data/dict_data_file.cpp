@@ -13,7 +13,8 @@ namespace rs {
 
 namespace {
 const std::string emptyText;
-}
+constexpr std::size_t maxParsedNumbers = 16;
+} // namespace
 
 std::optional<std::pair<std::string_view, std::string_view>> splitKeyValue(std::string_view line) {
     // Fields are cut at every "="; a last, empty field after a final "=" does not count.
@@ -58,14 +59,59 @@ const std::string& DictDataFile::getString(std::string_view key) const {
     return it == entries_.end() ? emptyText : it->second;
 }
 
+const DictDataFile::ParsedNumber& DictDataFile::parsedNumber(std::string_view key, bool isFloat) const {
+    for (const ParsedNumber& n : numbers_)
+        if (n.isFloat == isFloat && n.key.size() == key.size() && n.key == key) return n;
+    ParsedNumber n{std::string(key), isFloat};
+    const std::string& text = getString(key);
+    if (!text.empty()) {
+        try {
+            if (isFloat)
+                n.floatValue = parseFloat(text);
+            else
+                n.intValue = parseInt(text);
+            n.kind = ParsedNumber::Kind::Value;
+        } catch (const std::out_of_range&) {
+            n.kind = ParsedNumber::Kind::OutOfRange;
+        } catch (const std::invalid_argument&) {
+            n.kind = ParsedNumber::Kind::Invalid;
+        }
+    }
+    // A handful are read every frame; a file read key by key once (a rewards table) must not
+    // make every later look-up walk all of them.
+    if (numbers_.size() == maxParsedNumbers) numbers_.clear();
+    numbers_.push_back(std::move(n));
+    return numbers_.back();
+}
+
 std::int32_t DictDataFile::getInt(std::string_view key, std::int32_t defaultValue) const {
-    const std::string& value = getString(key);
-    return value.empty() ? defaultValue : parseInt(value);
+    const ParsedNumber& n = parsedNumber(key, false);
+    switch (n.kind) {
+    case ParsedNumber::Kind::Empty:
+        return defaultValue;
+    case ParsedNumber::Kind::Invalid:
+        throw std::invalid_argument("invalid stoi argument");
+    case ParsedNumber::Kind::OutOfRange:
+        throw std::out_of_range("stoi argument out of range");
+    case ParsedNumber::Kind::Value:
+        break;
+    }
+    return n.intValue;
 }
 
 float DictDataFile::getFloat(std::string_view key, float defaultValue) const {
-    const std::string& value = getString(key);
-    return value.empty() ? defaultValue : parseFloat(value);
+    const ParsedNumber& n = parsedNumber(key, true);
+    switch (n.kind) {
+    case ParsedNumber::Kind::Empty:
+        return defaultValue;
+    case ParsedNumber::Kind::Invalid:
+        throw std::invalid_argument("invalid stof argument");
+    case ParsedNumber::Kind::OutOfRange:
+        throw std::out_of_range("stof argument out of range");
+    case ParsedNumber::Kind::Value:
+        break;
+    }
+    return n.floatValue;
 }
 
 bool DictDataFile::getBool(std::string_view key) const {
@@ -74,6 +120,7 @@ bool DictDataFile::getBool(std::string_view key) const {
 }
 
 void DictDataFile::setString(std::string_view key, std::string_view value) {
+    forgetNumbers();
     if (value.empty()) {
         auto it = entries_.find(key);
         if (it == entries_.end()) return;
@@ -104,6 +151,7 @@ bool DictDataFile::parseLine(std::string_view line) {
         LogFile::write(message);
         return false;
     }
+    forgetNumbers();
     auto it = entries_.find(field->first);
     if (it == entries_.end())
         entries_.emplace(std::string(field->first), std::string(field->second));

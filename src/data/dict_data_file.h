@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace rs {
 
@@ -42,7 +43,22 @@ class DictDataFile : public BaseDataFile {
     bool writeAll() override;
 
   private:
+    // A key's number as getInt or getFloat read it, kept with the key: the frame loop reads the
+    // same numbers every frame, and a walk over a few of them beats the map's string compares.
+    // Forgotten whenever an entry changes.
+    struct ParsedNumber {
+        enum class Kind { Empty, Value, Invalid, OutOfRange };
+        std::string key;
+        bool isFloat = false;
+        Kind kind = Kind::Empty;
+        std::int32_t intValue = 0;
+        float floatValue = 0.0f;
+    };
+    const ParsedNumber& parsedNumber(std::string_view key, bool isFloat) const;
+    void forgetNumbers() { numbers_.clear(); }
+
     std::map<std::string, std::string, std::less<>> entries_;
+    mutable std::vector<ParsedNumber> numbers_;
 };
 
 } // namespace rs
