@@ -7,7 +7,7 @@
 #include "activity/loot_item.h"
 #include "activity/rewards_generator.h"
 #include "activity/script_events.h"
-#include "activity/start_prospecting_interaction.h"
+#include "activity/station_setup_interaction.h"
 #include "activity/tutorials.h"
 #include "core/log_file.h"
 #include "core/process.h"

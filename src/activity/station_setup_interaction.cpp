@@ -1,4 +1,4 @@
-#include "activity/start_prospecting_interaction.h"
+#include "activity/station_setup_interaction.h"
 
 #include "activity/gold_stand_interface.h"
 #include "activity/gold_stand_locations.h"
