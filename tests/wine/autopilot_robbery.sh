@@ -43,31 +43,16 @@ grep -qE '^runner: [0-9]+ ms: the autopilot is done$' "$game_dir/runner.out" ||
     fail "the autopilot did not get to the end: $(grep '^runner: autopilot: ' "$game_dir/runner.out")"
 grep -qE '^runner: autopilot: .*, 1 hold-ups$' "$game_dir/runner.out" || fail "the player did not meet one hold-up"
 
-section() { sed -n "/^== $1\$/,/^== \\|^session played: /{/^== \\|^session played: /!p}" "$game_dir/native.out"; }
-section "what the player saw" >"$game_dir/native.seen"
-sed -n 's/^runner: seen: //p' "$game_dir/runner.out" >"$game_dir/wine.seen"
+expect_native_session_under_wine
 grep -qF 'player    loots G_M_M_UniCriminals_01' "$game_dir/native.seen" || fail "the native player looted no one"
 grep -qF 'feed      +$1.00 (gain colour)' "$game_dir/native.seen" || fail "the native player got no cash back"
-diff -u "$game_dir/native.seen" "$game_dir/wine.seen" >"$game_dir/seen.diff" ||
-    fail "what the player saw differs from the native session:$(echo; head -n 40 "$game_dir/seen.diff")"
-
-unstamp() { tr -d '\r' | sed -E 's/^\[[0-9]{1,2}\/[0-9]{1,2}\/[0-9]{4} [0-9]{1,2}:[0-9]{1,2}:[0-9]{1,2}\] //'; }
-section "Rillstone\\/Log.log" | unstamp >"$game_dir/native.log"
 grep -qxF 'RobberyInteraction: bandit laeders looted, terminating' "$game_dir/native.log" ||
     fail "the native robbery did not end with the leader looted"
-if [[ -f "$game_dir/Rillstone/Log.log" ]]; then
-    check_crlf "$game_dir/Rillstone/Log.log"
-    unstamp <"$game_dir/Rillstone/Log.log" >"$game_dir/wine.log"
-    diff -u "$game_dir/native.log" "$game_dir/wine.log" >"$game_dir/log.diff" ||
-        fail "the log differs from the native session's:$(echo; head -n 40 "$game_dir/log.diff")"
-else
-    fail "no Rillstone/Log.log"
-fi
 
-native_cash=$(section "the player's cash" | sed -n 's/^\(-\?[0-9]*\) cents$/\1/p')
+native_cash=$(native_section "the player's cash" | sed -n 's/^\(-\?[0-9]*\) cents$/\1/p')
 [[ "$native_cash" == "$cash" ]] || fail "the native player ends with ${native_cash:-no} cents, not $cash"
 runner_said "runner: player cash: $native_cash cents" || fail "the cash under Wine differs from the native $native_cash cents"
-native_nuggets=$(section "the player's inventory" | sed -n 's/^provision_gold_nugget //p')
+native_nuggets=$(native_section "the player's inventory" | sed -n 's/^provision_gold_nugget //p')
 runner_said "runner: player holds ${native_nuggets:-0} provision_gold_nugget" ||
     fail "the native player holds ${native_nuggets:-0} nuggets, the player under Wine another number"
 

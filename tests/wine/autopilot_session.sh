@@ -41,32 +41,15 @@ runner_said "runner: protocol violations: 0" || fail "the runner did not report 
 grep -qE '^runner: [0-9]+ ms: the autopilot is done$' "$game_dir/runner.out" ||
     fail "the autopilot did not get to the end: $(grep '^runner: autopilot: ' "$game_dir/runner.out")"
 
-# What the player saw.
-section() { sed -n "/^== $1\$/,/^== \\|^session played: /{/^== \\|^session played: /!p}" "$game_dir/native.out"; }
-section "what the player saw" >"$game_dir/native.seen"
-sed -n 's/^runner: seen: //p' "$game_dir/runner.out" >"$game_dir/wine.seen"
-[[ -s "$game_dir/native.seen" ]] || fail "the native session saw nothing"
-diff -u "$game_dir/native.seen" "$game_dir/wine.seen" >"$game_dir/seen.diff" ||
-    fail "what the player saw differs from the native session:$(echo; head -n 40 "$game_dir/seen.diff")"
-grep -qF 'RillstoneManager: gold stand abandoned, cleaning up' <(section "Rillstone\\/Log.log") ||
+# What the player saw and the log, time stamps aside.
+expect_native_session_under_wine
+grep -qxF 'RillstoneManager: gold stand abandoned, cleaning up' "$game_dir/native.log" ||
     fail "the native session did not end with the station removed"
-
-# The log, time stamps aside.
-unstamp() { tr -d '\r' | sed -E 's/^\[[0-9]{1,2}\/[0-9]{1,2}\/[0-9]{4} [0-9]{1,2}:[0-9]{1,2}:[0-9]{1,2}\] //'; }
-section "Rillstone\\/Log.log" | unstamp >"$game_dir/native.log"
-if [[ -f "$game_dir/Rillstone/Log.log" ]]; then
-    check_crlf "$game_dir/Rillstone/Log.log"
-    unstamp <"$game_dir/Rillstone/Log.log" >"$game_dir/wine.log"
-    diff -u "$game_dir/native.log" "$game_dir/wine.log" >"$game_dir/log.diff" ||
-        fail "the log differs from the native session's:$(echo; head -n 40 "$game_dir/log.diff")"
-else
-    fail "no Rillstone/Log.log"
-fi
 
 # The finds, item by item.
 paid=0
 for item in "${items[@]}"; do
-    native_count=$(section "the player's inventory" | sed -n "s/^$item //p")
+    native_count=$(native_section "the player's inventory" | sed -n "s/^$item //p")
     wine_count=$(sed -n "s/^runner: player holds \\([0-9]*\\) $item\$/\\1/p" "$game_dir/runner.out")
     [[ "${native_count:-0}" == "${wine_count:-missing}" ]] ||
         fail "$item: the native player holds ${native_count:-0}, the player under Wine ${wine_count:-none}"

@@ -135,6 +135,28 @@ check_crlf() {
     [[ "$(tail -c 2 "$file" | od -An -tx1 | tr -d ' \n')" == "0d0a" ]] || fail "$file does not end with CR LF"
 }
 
+# A "== NAME" section of the native `rillstone play` output in $game_dir/native.out.
+native_section() { sed -n "/^== $1\$/,/^== \\|^session played: /{/^== \\|^session played: /!p}" "$game_dir/native.out"; }
+
+# A log's messages without their time stamps or CRs.
+unstamp() { tr -d '\r' | sed -E 's/^\[[0-9]{1,2}\/[0-9]{1,2}\/[0-9]{4} [0-9]{1,2}:[0-9]{1,2}:[0-9]{1,2}\] //'; }
+
+# Writes what the player saw and the log, native ($game_dir/native.seen, native.log) and under Wine
+# (wine.seen from runner.out, wine.log), and fails unless each pair is the same.
+expect_native_session_under_wine() {
+    native_section "what the player saw" >"$game_dir/native.seen"
+    sed -n 's/^runner: seen: //p' "$game_dir/runner.out" >"$game_dir/wine.seen"
+    [[ -s "$game_dir/native.seen" ]] || fail "the native session saw nothing"
+    diff -u "$game_dir/native.seen" "$game_dir/wine.seen" >"$game_dir/seen.diff" ||
+        fail "what the player saw differs from the native session:$(echo; head -n 40 "$game_dir/seen.diff")"
+    native_section "Rillstone\\/Log.log" | unstamp >"$game_dir/native.log"
+    [[ -f "$game_dir/Rillstone/Log.log" ]] || fail "no Rillstone/Log.log"
+    check_crlf "$game_dir/Rillstone/Log.log"
+    unstamp <"$game_dir/Rillstone/Log.log" >"$game_dir/wine.log"
+    diff -u "$game_dir/native.log" "$game_dir/wine.log" >"$game_dir/log.diff" ||
+        fail "the log differs from the native session's:$(echo; head -n 40 "$game_dir/log.diff")"
+}
+
 message_index() {
     local k
     for ((k = 0; k < ${#messages[@]}; ++k)); do [[ "${messages[k]}" == "$1" ]] && echo "$k" && return 0; done
