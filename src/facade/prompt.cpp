@@ -1,6 +1,7 @@
 #include "facade/prompt.h"
 
 #include "facade/text.h"
+#include "facade/world.h"
 #include "host/ops/prompts.h"
 
 namespace rs {
@@ -33,7 +34,8 @@ void Prompt::setMode() {
         break;
     case 3:
     case 8:
-        ops::useStandardHoldMode(handle_, 1);
+        // The game knows only its named hold lengths; any other value never completes.
+        ops::useStandardHoldMode(handle_, hashName("SHORT_TIMED_EVENT"));
         break;
     case 4:
         ops::useTimedMode(handle_, 20000, 5000);
