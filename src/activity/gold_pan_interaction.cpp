@@ -55,7 +55,8 @@ void GoldPanInteraction::update() {
         abandonBatch();
         return;
     }
-    drawNumber(state_);
+    // A debugging aid: every player would see it otherwise.
+    if (process().devToolsEnabled) drawNumber(state_);
     switch (state_) {
     case WaitingForMaterial:
         waitForMaterial();
