@@ -1,5 +1,6 @@
 #include "sim/scenario_driver.h"
 
+#include "sim/campfire.h"
 #include "sim/core_state.h"
 #include "sim/game.h"
 #include "sim/prompt_state.h"
@@ -45,4 +46,8 @@ const char* simPromptsOnScreen() {
 
 void simSeenObserve() {
     if (game()) game()->state<sim::SeenLog>().observe(*game());
+}
+
+void simPlaceCampfire(float x, float y) {
+    if (game()) sim::placeCampfire(*game(), x, y);
 }

@@ -17,3 +17,7 @@ SIM_DRIVER_API const char* simPromptsOnScreen();
 // Notes what the last presented frame showed in the record of what the player saw (read with
 // simSeenLine, sim/autopilot_driver.h); called once before the first frame, then after each.
 SIM_DRIVER_API void simSeenObserve();
+
+// Another script of the game: a campfire on the ground at x, y whose Sleep prompts the game shows
+// in its own group, titled "SLEEP", while the player is within 3 m (sim/campfire.h).
+SIM_DRIVER_API void simPlaceCampfire(float x, float y);

@@ -159,7 +159,11 @@ class StepParser {
             problem = loot();
         else if (a == "set")
             problem = setting();
-        else if (a == "seed") {
+        else if (a == "campfire") {
+            step_.kind = ScenarioStep::Kind::Campfire;
+            problem = number("campfire X Y", step_.numbers[0]);
+            if (problem.empty()) problem = number("campfire X Y", step_.numbers[1]);
+        } else if (a == "seed") {
             step_.kind = ScenarioStep::Kind::Seed;
             std::uint32_t seed = 0;
             problem = count("seed N", seed);
@@ -170,7 +174,7 @@ class StepParser {
             return "unknown action '" + a +
                    "' (seed, set, place, walk, face, press, hold, release, equip, wait, key, event, cash, "
                    "pan, "
-                   "loot, "
+                   "loot, campfire, "
                    "expect)";
         if (!problem.empty()) return problem;
         if (const Word* extra = in_.peek()) return "unexpected '" + extra->text + "' after " + a;

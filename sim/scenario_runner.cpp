@@ -238,6 +238,9 @@ class Run {
             return simPlayerPutPanDown() != 0 || fail(&step, "the player holds no pan to put down");
         case Kind::LootPed:
             return lootPed(step);
+        case Kind::Campfire:
+            simPlaceCampfire(n[0], n[1]);
+            return true;
         case Kind::Seed:
             simSeedRandom(static_cast<std::uint32_t>(step.count));
             return true;

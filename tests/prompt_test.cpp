@@ -41,6 +41,8 @@ constexpr std::int64_t shortTimedEvent = 0x65943D74;
 
 const std::uint32_t contextX = sim::joaat("INPUT_CONTEXT_X");
 const std::uint32_t contextA = sim::joaat("INPUT_CONTEXT_A");
+// The station's own group, not the one the game's camps use for their Sleep prompts.
+const std::int32_t stationGroup = static_cast<std::int32_t>(sim::joaat("RILLSTONE_PROMPTS"));
 const std::uint32_t contextB = sim::joaat("INPUT_CONTEXT_B");
 const std::uint32_t contextAction = sim::joaat("INPUT_CONTEXT_ACTION");
 
@@ -319,7 +321,7 @@ TEST_F(PromptTest, AKindThreePromptNeedsAHold) {
 TEST_F(PromptTest, AKindFourPromptCompletesOnceItsProgressHasFilledAndStartsAgainWhenMadeAnew) {
     auto makeSweep = [&] {
         prompt.emplace("Sweep", contextA, 4);
-        prompt->setGroup(rs::stationPromptGroup);
+        prompt->setGroup(stationGroup);
         prompt->show();
     };
     frame(makeSweep);
@@ -447,22 +449,22 @@ TEST_F(PromptTest, GroupedPromptsAreOnScreenInFramesTheirGroupIsShownWithItsTitl
         prompt.emplace("Sweep", contextA, 4);
         leave.emplace("Leave", contextB, 2);
         surrender.emplace("Surrender", contextB, 2);
-        prompt->setGroup(rs::stationPromptGroup);
-        leave->setGroup(rs::stationPromptGroup);
+        prompt->setGroup(stationGroup);
+        leave->setGroup(stationGroup);
         prompt->show();
         leave->show();
         surrender->show();
-        rs::showPromptGroup(rs::stationPromptGroup, title);
+        rs::showPromptGroup(stationGroup, title);
     });
     const auto* call = game->callsTo(showGroupOp).back();
     EXPECT_EQ(call->args.size(), 6u);
-    EXPECT_EQ(call->args[0], static_cast<std::uint64_t>(rs::stationPromptGroup));
+    EXPECT_EQ(call->args[0], static_cast<std::uint64_t>(stationGroup));
     EXPECT_EQ(std::vector<std::uint64_t>(call->args.begin() + 2, call->args.end()),
               (std::vector<std::uint64_t>{1, 0, 0, 0}));
 
     const sim::Prompts::FrameView shown = prompts().lastFrame();
-    ASSERT_NE(shown.title(rs::stationPromptGroup), nullptr);
-    EXPECT_EQ(*shown.title(rs::stationPromptGroup), "Gold Pan");
+    ASSERT_NE(shown.title(stationGroup), nullptr);
+    EXPECT_EQ(*shown.title(stationGroup), "Gold Pan");
     EXPECT_TRUE(shown.shows("Sweep"));
     EXPECT_TRUE(shown.shows("Leave"));
     EXPECT_TRUE(shown.shows("Surrender"));
@@ -470,7 +472,7 @@ TEST_F(PromptTest, GroupedPromptsAreOnScreenInFramesTheirGroupIsShownWithItsTitl
 
     // A frame that does not show the group: only the prompt of group 0 is on screen.
     frame([] {});
-    EXPECT_EQ(prompts().lastFrame().title(rs::stationPromptGroup), nullptr);
+    EXPECT_EQ(prompts().lastFrame().title(stationGroup), nullptr);
     EXPECT_FALSE(prompts().lastFrame().shows("Sweep"));
     EXPECT_TRUE(prompts().lastFrame().shows("Surrender"));
     ASSERT_NE(prompts().frame(shownFrame), nullptr);
@@ -479,10 +481,10 @@ TEST_F(PromptTest, GroupedPromptsAreOnScreenInFramesTheirGroupIsShownWithItsTitl
 
     // Two owners title the same group in one frame: the last one is read.
     frame([&] {
-        rs::showPromptGroup(rs::stationPromptGroup, "Gold Pan");
-        rs::showPromptGroup(rs::stationPromptGroup, "Bucket");
+        rs::showPromptGroup(stationGroup, "Gold Pan");
+        rs::showPromptGroup(stationGroup, "Bucket");
     });
-    EXPECT_EQ(*prompts().lastFrame().title(rs::stationPromptGroup), "Bucket");
+    EXPECT_EQ(*prompts().lastFrame().title(stationGroup), "Bucket");
 }
 
 TEST_F(PromptTest, LabelsAreShownExactlyAsWritten) {

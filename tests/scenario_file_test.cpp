@@ -80,6 +80,9 @@ std::string describe(const sim::ScenarioStep& s) {
     case Kind::Seed:
         std::snprintf(buf, sizeof buf, "seed %d", s.count);
         break;
+    case Kind::Campfire:
+        std::snprintf(buf, sizeof buf, "campfire %g %g", n[0], n[1]);
+        break;
     case Kind::Expect:
         std::snprintf(buf, sizeof buf, "expect%s %s [%s] %s %d %s within %u", s.negated ? " no" : "",
                       seen[static_cast<int>(s.seen)], s.text.c_str(), s.name.c_str(), s.count,
@@ -120,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"WalkToWaterFast", "walk to water at 3 within 20000", "walk to water at 3 within 20000"},
         LineCase{"WalkTowards", "walk towards 180 for 2500 at 3", "walk towards 180 at 3 for 2500"},
         LineCase{"Face", "face -90", "face -90"},
+        LineCase{"Campfire", "campfire -55.5 1578.5", "campfire -55.5 1578.5"},
         LineCase{"Press", "press INPUT_CONTEXT_X", "press INPUT_CONTEXT_X"},
         LineCase{"HoldUntilReleased", "hold INPUT_CONTEXT_Y", "hold INPUT_CONTEXT_Y 0"},
         LineCase{"HoldForATime", "hold INPUT_CONTEXT_Y 1500", "hold INPUT_CONTEXT_Y 1500"},
@@ -178,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{
             "UnknownAction", "jump 3",
             "unknown action 'jump' (seed, set, place, walk, face, press, hold, release, equip, wait, key, "
-            "event, cash, pan, loot, expect)"},
+            "event, cash, pan, loot, campfire, expect)"},
         LineCase{"QuotedAction", "\"place\" 1 2 3", "an action starts with its name, not a quoted text"},
         LineCase{
             "PlaceTooFewNumbers", "place 1 2",
@@ -269,7 +273,7 @@ TEST(ScenarioFileTest, NamesTheFileAndLineOfEveryBadLineAndKeepsTheGoodOnes) {
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0],
               "docs/scenarios/t.txt:5: unknown action 'jump' (seed, set, place, walk, face, press, hold, "
-              "release, equip, wait, key, event, cash, pan, loot, expect)");
+              "release, equip, wait, key, event, cash, pan, loot, campfire, expect)");
     EXPECT_EQ(problems[1], "docs/scenarios/t.txt:7: 'soon' is not a whole number: within MS");
     ASSERT_EQ(scenario.steps.size(), 3u);
     EXPECT_EQ(scenario.steps[0].line, 3);

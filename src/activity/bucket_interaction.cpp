@@ -37,7 +37,7 @@ BucketInteraction::BucketInteraction(GoldStandInterface* station, SharedControl*
       pourPrompt_(langFile().getString("prompts.pour"), hashName("INPUT_CONTEXT_ACTION"), 3) {
     for (Prompt* prompt : {&pickUpPrompt_, &dropPrompt_, &fillPrompt_, &pourPrompt_}) {
         prompt->hide();
-        prompt->setGroup(stationPromptGroup);
+        prompt->setGroup(promptGroup_);
     }
 }
 
@@ -294,7 +294,7 @@ void BucketInteraction::hideAllPrompts() {
 }
 
 void BucketInteraction::showGroupTitle() {
-    showPromptGroup(stationPromptGroup, langFile().getString("prompts.bucket"));
+    showPromptGroup(promptGroup_, langFile().getString("prompts.bucket"));
 }
 
 } // namespace rs

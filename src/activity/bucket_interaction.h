@@ -75,6 +75,7 @@ class BucketInteraction : public Executable {
     Prompt dropPrompt_;
     Prompt fillPrompt_;
     Prompt pourPrompt_;
+    std::int32_t promptGroup_ = stationPromptGroup(); // hashed once, shown every frame
     NamedTimer pickUpTimer_;
     NamedTimer pourTimer_;
 };

@@ -42,7 +42,7 @@ GoldPanInteraction::GoldPanInteraction(GoldStandInterface* station, RewardsGener
       leavePrompt_(langFile().getString("prompts.leave"), hashName("INPUT_CONTEXT_B"), 2) {
     for (Prompt* prompt : {&pickUpPrompt_, &*sweepPrompt_, &leavePrompt_}) {
         prompt->hide();
-        prompt->setGroup(stationPromptGroup);
+        prompt->setGroup(promptGroup_);
     }
 }
 
@@ -347,7 +347,7 @@ void GoldPanInteraction::recreateSweepPrompt(bool show) {
     sweepPrompt_->release();
     sweepPrompt_.reset();
     sweepPrompt_.emplace(langFile().getString("prompts.sweep"), hashName("INPUT_CONTEXT_A"), 4);
-    sweepPrompt_->setGroup(stationPromptGroup);
+    sweepPrompt_->setGroup(promptGroup_);
     if (show)
         sweepPrompt_->show();
     else
@@ -361,7 +361,7 @@ void GoldPanInteraction::hideAllPrompts() {
 }
 
 void GoldPanInteraction::showGroupTitle() {
-    showPromptGroup(stationPromptGroup, langFile().getString("prompts.gold_pan"));
+    showPromptGroup(promptGroup_, langFile().getString("prompts.gold_pan"));
 }
 
 float GoldPanInteraction::batchSize() const {

@@ -6,6 +6,10 @@
 
 namespace rs {
 
+std::int32_t stationPromptGroup() {
+    return static_cast<std::int32_t>(hashName("RILLSTONE_PROMPTS"));
+}
+
 Prompt::Prompt(const char* label, std::uint32_t control, std::int32_t kind) {
     handle_ = ops::beginPrompt();
     control_ = control;
