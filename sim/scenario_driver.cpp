@@ -3,6 +3,7 @@
 #include "sim/campfire.h"
 #include "sim/core_state.h"
 #include "sim/game.h"
+#include "sim/ped_state.h"
 #include "sim/prompt_state.h"
 #include "sim/seen_log.h"
 
@@ -50,4 +51,8 @@ void simSeenObserve() {
 
 void simPlaceCampfire(float x, float y) {
     if (game()) sim::placeCampfire(*game(), x, y);
+}
+
+void simKnockDownPlayer(std::uint32_t ms) {
+    if (game()) sim::playerKnockDown(*game(), ms);
 }

@@ -21,3 +21,6 @@ SIM_DRIVER_API void simSeenObserve();
 // Another script of the game: a campfire on the ground at x, y whose Sleep prompts the game shows
 // in its own group, titled "SLEEP", while the player is within 3 m (sim/campfire.h).
 SIM_DRIVER_API void simPlaceCampfire(float x, float y);
+
+// The player is knocked down and lies limp for `ms` (the only time 0x47E4E977581C5B55 is true).
+SIM_DRIVER_API void simKnockDownPlayer(std::uint32_t ms);

@@ -159,7 +159,12 @@ class StepParser {
             problem = loot();
         else if (a == "set")
             problem = setting();
-        else if (a == "campfire") {
+        else if (a == "knock") {
+            step_.kind = ScenarioStep::Kind::KnockDown;
+            const char* form = "knock down MS, the player limp for MS";
+            if (!in_.take("down")) return std::string("missing 'down': ") + form;
+            problem = count(form, step_.ms);
+        } else if (a == "campfire") {
             step_.kind = ScenarioStep::Kind::Campfire;
             problem = number("campfire X Y", step_.numbers[0]);
             if (problem.empty()) problem = number("campfire X Y", step_.numbers[1]);
@@ -174,7 +179,7 @@ class StepParser {
             return "unknown action '" + a +
                    "' (seed, set, place, walk, face, press, hold, release, equip, wait, key, event, cash, "
                    "pan, "
-                   "loot, campfire, "
+                   "loot, knock, campfire, "
                    "expect)";
         if (!problem.empty()) return problem;
         if (const Word* extra = in_.peek()) return "unexpected '" + extra->text + "' after " + a;

@@ -238,6 +238,9 @@ class Run {
             return simPlayerPutPanDown() != 0 || fail(&step, "the player holds no pan to put down");
         case Kind::LootPed:
             return lootPed(step);
+        case Kind::KnockDown:
+            simKnockDownPlayer(step.ms);
+            return true;
         case Kind::Campfire:
             simPlaceCampfire(n[0], n[1]);
             return true;

@@ -13,6 +13,7 @@
 #include "support/robbery_fixture.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,46 @@ TEST_F(DevRobberyTest, WaitingPastTheCountdownWarnsAtThreeSecondsAndAttacksAtSev
     EXPECT_LT(game->clockMs() - started, 7600u);
     EXPECT_TRUE(contains(linesSpokenBy(robbery().leader()), "ARRIVAL_SURRENDER_ROB_MALE"));
 }
+
+// The leader takes when the player goes limp, or at the latest 5 s after his rob order: a player
+// who surrenders and stands still is never limp, and is robbed all the same.
+struct HoldUpEndCase {
+    const char* name;
+    std::optional<std::uint32_t> knockDownAtMs; // after the rob order; none: never
+    std::uint32_t takenFromMs, takenByMs;       // the robbed line, after the rob order
+};
+
+class HoldUpEndTest : public DevRobberyTest, public testing::WithParamInterface<HoldUpEndCase> {};
+
+TEST_P(HoldUpEndTest, TheLeaderTakesWhenThePlayerGoesLimpOrAfterFiveSeconds) {
+    const HoldUpEndCase& c = GetParam();
+    holdUp();
+    surrender();
+    const auto robOrder = [&]() -> const sim::PedOrderRecord* {
+        for (const auto& o : sim::peds(*game).orders)
+            if (o.order == sim::PedOrder::RobHoldUp) return &o;
+        return nullptr;
+    };
+    ASSERT_TRUE(game->runUntil([&] { return robOrder() != nullptr; }, 10000));
+    const std::uint32_t ordered = robOrder()->clockMs;
+    if (c.knockDownAtMs) {
+        game->runFor(*c.knockDownAtMs - (game->clockMs() - ordered));
+        sim::playerKnockDown(*game, 1000);
+    }
+    ASSERT_TRUE(game->runUntil([&] { return logHas("RobPlayerTask: money robbed: 1.000000"); }, 10000));
+    const std::uint32_t taken = game->clockMs() - ordered;
+    EXPECT_GE(taken, c.takenFromMs);
+    EXPECT_LE(taken, c.takenByMs);
+    EXPECT_EQ(cash(), 4900);
+    EXPECT_EQ(nuggets(), 0);
+}
+
+// The 500 ms the taking blocks the script come on top.
+INSTANTIATE_TEST_SUITE_P(Ends, HoldUpEndTest,
+                         testing::Values(HoldUpEndCase{"StandingStill", std::nullopt, 5500, 5600},
+                                         HoldUpEndCase{"KnockedDownAfterASecond", 1000u, 1500, 1600},
+                                         HoldUpEndCase{"KnockedDownAtOnce", 0u, 500, 600}),
+                         testing_support::CaseName{});
 
 TEST_F(DevRobberyTest, AWeaponDrawnWhileTheLeaderWalksUpIsAttackedAndLosesNothing) {
     holdUp();

@@ -80,6 +80,9 @@ std::string describe(const sim::ScenarioStep& s) {
     case Kind::Seed:
         std::snprintf(buf, sizeof buf, "seed %d", s.count);
         break;
+    case Kind::KnockDown:
+        std::snprintf(buf, sizeof buf, "knock down %u", s.ms);
+        break;
     case Kind::Campfire:
         std::snprintf(buf, sizeof buf, "campfire %g %g", n[0], n[1]);
         break;
@@ -124,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"WalkTowards", "walk towards 180 for 2500 at 3", "walk towards 180 at 3 for 2500"},
         LineCase{"Face", "face -90", "face -90"},
         LineCase{"Campfire", "campfire -55.5 1578.5", "campfire -55.5 1578.5"},
+        LineCase{"KnockDown", "knock down 1500", "knock down 1500"},
         LineCase{"Press", "press INPUT_CONTEXT_X", "press INPUT_CONTEXT_X"},
         LineCase{"HoldUntilReleased", "hold INPUT_CONTEXT_Y", "hold INPUT_CONTEXT_Y 0"},
         LineCase{"HoldForATime", "hold INPUT_CONTEXT_Y 1500", "hold INPUT_CONTEXT_Y 1500"},
@@ -182,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{
             "UnknownAction", "jump 3",
             "unknown action 'jump' (seed, set, place, walk, face, press, hold, release, equip, wait, key, "
-            "event, cash, pan, loot, campfire, expect)"},
+            "event, cash, pan, loot, knock, campfire, expect)"},
         LineCase{"QuotedAction", "\"place\" 1 2 3", "an action starts with its name, not a quoted text"},
         LineCase{
             "PlaceTooFewNumbers", "place 1 2",
@@ -273,7 +277,7 @@ TEST(ScenarioFileTest, NamesTheFileAndLineOfEveryBadLineAndKeepsTheGoodOnes) {
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0],
               "docs/scenarios/t.txt:5: unknown action 'jump' (seed, set, place, walk, face, press, hold, "
-              "release, equip, wait, key, event, cash, pan, loot, campfire, expect)");
+              "release, equip, wait, key, event, cash, pan, loot, knock, campfire, expect)");
     EXPECT_EQ(problems[1], "docs/scenarios/t.txt:7: 'soon' is not a whole number: within MS");
     ASSERT_EQ(scenario.steps.size(), 3u);
     EXPECT_EQ(scenario.steps[0].line, 3);

@@ -4,6 +4,7 @@
 #include "core/process.h"
 #include "facade/inventory.h"
 #include "facade/world.h"
+#include "host/ops/clock.h"
 #include "host/ops/decorators.h"
 #include "host/ops/inventory.h"
 #include "host/ops/peds.h"
@@ -55,14 +56,15 @@ void RobPlayerTask::step() {
         if (distanceBetweenEntities(player, ped_) > holdUpDistance) return;
         speakLine(ped_, "AMBUSH_NR1_ROBSTART", nullptr);
         ops::startRobbingPed(ped_, player, 0, 0, -1);
+        holdUpStartMs_ = ops::gameClockMs();
         state_ = AwaitHoldUp;
         return;
     case AwaitHoldUp:
         if (playerArmed())
             return attack("RobPlayerTask: player is armed during robbery interaction, attacking");
-        if (ops::isPedDead(ped_))
-            state_ = Done;
-        else if (ops::isHeldUp(player))
+        if (ops::isPedDead(ped_)) state_ = Done;
+        // A player who surrenders stands still and never goes limp: the hold-up has its time.
+        else if (ops::isRagdoll(player) || ops::gameClockMs() - holdUpStartMs_ >= holdUpMs)
             state_ = TakeLoot;
         return;
     case TakeLoot:

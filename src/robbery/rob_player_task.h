@@ -20,6 +20,8 @@ class RobPlayerTask : public AsyncPedTask {
         Attacking = -2,
     };
     static constexpr float holdUpDistance = 3.0f;
+    // How long the hold-up lasts before the leader takes: the game gives its own rob task as long.
+    static constexpr std::uint32_t holdUpMs = 5000;
 
     RobPlayerTask(std::int32_t leader, std::uint32_t itemHash, std::int32_t amountCents)
         : AsyncPedTask(leader), itemHash_(itemHash), amountCents_(amountCents) {}
@@ -37,6 +39,7 @@ class RobPlayerTask : public AsyncPedTask {
     std::uint32_t itemHash_;
     std::int32_t amountCents_;
     std::int32_t state_ = Begin;
+    std::uint32_t holdUpStartMs_ = 0; // game clock at the rob order
 };
 
 } // namespace rs
