@@ -216,6 +216,46 @@ TEST_F(DevRobberyTest, WaitingPastTheCountdownWarnsAtThreeSecondsAndAttacksAtSev
     EXPECT_TRUE(contains(linesSpokenBy(robbery().leader()), "ARRIVAL_SURRENDER_ROB_MALE"));
 }
 
+// The game may refuse to write what the leader took on him: the robbery then keeps it, and
+// looting him gives back exactly what was taken either way.
+struct RefusedWriteCase {
+    const char* name;
+    std::vector<std::string> refused;
+};
+
+class RefusedLootWriteTest : public DevRobberyTest, public testing::WithParamInterface<RefusedWriteCase> {};
+
+TEST_P(RefusedLootWriteTest, LootingTheLeaderGivesBackWhatWasTaken) {
+    for (const std::string& name : GetParam().refused)
+        game->state<sim::CoreState>().refusedDecoratorWrites.insert(name);
+    holdUp();
+    surrender();
+    ASSERT_TRUE(runUntilState(State::Getaway, 30000));
+    EXPECT_EQ(cash(), 4900);
+    EXPECT_EQ(nuggets(), 0);
+    const std::int32_t leader = robbery().leader();
+    for (const char* name : {"SH_Rillstone_loot_money", "SH_Rillstone_loot_item"}) {
+        const bool refused = contains(GetParam().refused, name);
+        EXPECT_EQ(sim::decoratorValue(*game, leader, name).has_value(), !refused) << name;
+    }
+    EXPECT_EQ(logHas("RobPlayerTask: the game refused the money decorator, the robbery keeps it"),
+              contains(GetParam().refused, "SH_Rillstone_loot_money"));
+
+    ASSERT_TRUE(strikeDownAndLoot(leader));
+    ASSERT_TRUE(runUntilIdleAgain());
+    EXPECT_EQ(cash(), 5000);
+    EXPECT_EQ(nuggets(), 1);
+    expectNothingLeftBehind();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, RefusedLootWriteTest,
+    testing::Values(RefusedWriteCase{"NoneRefused", {}},
+                    RefusedWriteCase{"MoneyRefused", {"SH_Rillstone_loot_money"}},
+                    RefusedWriteCase{"ItemRefused", {"SH_Rillstone_loot_item"}},
+                    RefusedWriteCase{"BothRefused", {"SH_Rillstone_loot_money", "SH_Rillstone_loot_item"}}),
+    testing_support::CaseName{});
+
 // The leader takes when the player goes limp, or at the latest 5 s after his rob order: a player
 // who surrenders and stands still is never limp, and is robbed all the same.
 struct HoldUpEndCase {

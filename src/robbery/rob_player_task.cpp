@@ -97,11 +97,17 @@ void RobPlayerTask::takeLoot() {
                       static_cast<double>(taken) / 100.0);
         LogFile::write(text);
         changeMoneyCents(-taken, true);
-        ops::writeIntDecorator(ped_, "SH_Rillstone_loot_money", taken);
+        if (!ops::writeIntDecorator(ped_, "SH_Rillstone_loot_money", taken)) {
+            LogFile::write("RobPlayerTask: the game refused the money decorator, the robbery keeps it");
+            keptMoneyCents_ = taken;
+        }
     }
     if (itemHash_ != 0 && removeInventoryItem(player, itemHash_, 1, "inventory_items", 0, true)) {
         LogFile::write("RobPlayerTask: item robbed: " + std::to_string(static_cast<std::int32_t>(itemHash_)));
-        ops::writeIntDecorator(ped_, "SH_Rillstone_loot_item", static_cast<std::int32_t>(itemHash_));
+        if (!ops::writeIntDecorator(ped_, "SH_Rillstone_loot_item", static_cast<std::int32_t>(itemHash_))) {
+            LogFile::write("RobPlayerTask: the game refused the item decorator, the robbery keeps it");
+            keptItem_ = itemHash_;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "robbery/async_ped_task.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace rs {
 
@@ -28,6 +29,9 @@ class RobPlayerTask : public AsyncPedTask {
 
     bool isFinished() const override { return state_ < 0; }
     std::int32_t state() const { return state_; }
+    // What was taken but could not be written on the leader: the robbery gives it back from here.
+    std::optional<std::int32_t> keptMoneyCents() const { return keptMoneyCents_; }
+    std::optional<std::uint32_t> keptItem() const { return keptItem_; }
 
   protected:
     void step() override;
@@ -40,6 +44,8 @@ class RobPlayerTask : public AsyncPedTask {
     std::int32_t amountCents_;
     std::int32_t state_ = Begin;
     std::uint32_t holdUpStartMs_ = 0; // game clock at the rob order
+    std::optional<std::int32_t> keptMoneyCents_;
+    std::optional<std::uint32_t> keptItem_;
 };
 
 } // namespace rs

@@ -315,17 +315,27 @@ void RobberyInteraction::getaway() {
     }
 }
 
+// What the leader took, as written on him, or as the task kept it when the game refused the write.
+std::int32_t RobberyInteraction::lootMoneyCents() const {
+    if (robTask_ && robTask_->keptMoneyCents()) return *robTask_->keptMoneyCents();
+    return ops::readIntDecorator(leader_, "SH_Rillstone_loot_money");
+}
+
+std::int32_t RobberyInteraction::lootItem() const {
+    if (robTask_ && robTask_->keptItem()) return static_cast<std::int32_t>(*robTask_->keptItem());
+    return ops::readIntDecorator(leader_, "SH_Rillstone_loot_item");
+}
+
 bool RobberyInteraction::leaderCarriesLoot() const {
-    return ops::readIntDecorator(leader_, "SH_Rillstone_loot_money") > 0 ||
-           ops::readIntDecorator(leader_, "SH_Rillstone_loot_item") != 0;
+    return lootMoneyCents() > 0 || lootItem() != 0;
 }
 
 void RobberyInteraction::returnLoot() {
     // Both were written in whole units by the task; a decorator never written reads 0 and gives
     // nothing back.
-    const std::int32_t cents = ops::readIntDecorator(leader_, "SH_Rillstone_loot_money");
+    const std::int32_t cents = lootMoneyCents();
     if (cents > 0) changeMoneyCents(cents, true);
-    const std::int32_t item = ops::readIntDecorator(leader_, "SH_Rillstone_loot_item");
+    const std::int32_t item = lootItem();
     if (item != 0)
         addInventoryItem(player(), static_cast<std::uint32_t>(item), 1, "inventory_items", 0, true);
 }

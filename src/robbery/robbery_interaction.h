@@ -56,6 +56,8 @@ class RobberyInteraction : public Executable {
     void startGetaway();
     void getaway();
     bool leaderCarriesLoot() const;
+    std::int32_t lootMoneyCents() const;
+    std::int32_t lootItem() const;
     void returnLoot();
     void holdPlayerUp(std::int32_t robber);
     void allAttack();
