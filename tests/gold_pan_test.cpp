@@ -132,6 +132,10 @@ TEST_F(PanTest, EachFindIsPaidOnceWithItsFeedAndItsObjectDeleted) {
     if (shown != sim::joaat("provision_pebble")) {
         EXPECT_EQ(inventory.playerCount(shown), before + 1);
         EXPECT_EQ(inventory.feed.size(), feeds + 1);
+        // Into the satchel by the GUIDs the game gave, not with empty ones.
+        ASSERT_FALSE(inventory.itemChanges.empty());
+        EXPECT_EQ(inventory.itemChanges.back().itemGuid,
+                  sim::InventoryState::satchelItemGuid(sim::InventoryState::playerInventory, shown));
     } else {
         EXPECT_EQ(inventory.feed.size(), feeds);
     }

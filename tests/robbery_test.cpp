@@ -5,6 +5,7 @@
 #include "sim/core_state.h"
 #include "sim/decorators.h"
 #include "sim/entity_state.h"
+#include "sim/inventory_state.h"
 #include "sim/ped_state.h"
 #include "sim/prompt_state.h"
 #include "sim/screen_state.h"
@@ -77,6 +78,12 @@ TEST_P(SurrenderAndLootTest, LootingTheLeaderGivesBackWhatHeTookToTheCent) {
     ASSERT_TRUE(runUntilState(State::Idle, 2000));
     EXPECT_EQ(cash(), c.purseCents);
     EXPECT_EQ(nuggets(), 1);
+    // Back into the satchel by the GUIDs the game gave.
+    const auto& changes = game->state<sim::InventoryState>().itemChanges;
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back().itemGuid,
+              sim::InventoryState::satchelItemGuid(sim::InventoryState::playerInventory,
+                                                   sim::joaat("provision_gold_nugget")));
 
     const std::vector<std::string> feed = feedSeen();
     ASSERT_EQ(feed.size(), 4u) << ::testing::PrintToString(feed);
