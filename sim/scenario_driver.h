@@ -24,3 +24,7 @@ SIM_DRIVER_API void simPlaceCampfire(float x, float y);
 
 // The player is knocked down and lies limp for `ms` (the only time 0x47E4E977581C5B55 is true).
 SIM_DRIVER_API void simKnockDownPlayer(std::uint32_t ms);
+
+// Another script's scenario blocking area, the box from x, y, z to SIZE further on every axis.
+// Returns its handle.
+SIM_DRIVER_API std::int32_t simAddOtherScriptsBlockingArea(float x, float y, float z, float size);

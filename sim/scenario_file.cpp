@@ -164,6 +164,12 @@ class StepParser {
             const char* form = "knock down MS, the player limp for MS";
             if (!in_.take("down")) return std::string("missing 'down': ") + form;
             problem = count(form, step_.ms);
+        } else if (a == "blocking") {
+            step_.kind = ScenarioStep::Kind::BlockingArea;
+            const char* form = "blocking area X Y Z SIZE, another script's";
+            if (!in_.take("area")) return std::string("missing 'area': ") + form;
+            for (int k = 0; k < 4 && problem.empty(); ++k)
+                problem = number(form, step_.numbers[k]);
         } else if (a == "campfire") {
             step_.kind = ScenarioStep::Kind::Campfire;
             problem = number("campfire X Y", step_.numbers[0]);
@@ -179,7 +185,7 @@ class StepParser {
             return "unknown action '" + a +
                    "' (seed, set, place, walk, face, press, hold, release, equip, wait, key, event, cash, "
                    "pan, "
-                   "loot, knock, campfire, "
+                   "loot, knock, campfire, blocking, "
                    "expect)";
         if (!problem.empty()) return problem;
         if (const Word* extra = in_.peek()) return "unexpected '" + extra->text + "' after " + a;

@@ -241,6 +241,9 @@ class Run {
         case Kind::KnockDown:
             simKnockDownPlayer(step.ms);
             return true;
+        case Kind::BlockingArea:
+            simAddOtherScriptsBlockingArea(n[0], n[1], n[2], n[3]);
+            return true;
         case Kind::Campfire:
             simPlaceCampfire(n[0], n[1]);
             return true;

@@ -83,6 +83,9 @@ std::string describe(const sim::ScenarioStep& s) {
     case Kind::KnockDown:
         std::snprintf(buf, sizeof buf, "knock down %u", s.ms);
         break;
+    case Kind::BlockingArea:
+        std::snprintf(buf, sizeof buf, "blocking area %g %g %g size %g", n[0], n[1], n[2], n[3]);
+        break;
     case Kind::Campfire:
         std::snprintf(buf, sizeof buf, "campfire %g %g", n[0], n[1]);
         break;
@@ -128,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Face", "face -90", "face -90"},
         LineCase{"Campfire", "campfire -55.5 1578.5", "campfire -55.5 1578.5"},
         LineCase{"KnockDown", "knock down 1500", "knock down 1500"},
+        LineCase{"BlockingArea", "blocking area -56 1578 113 2", "blocking area -56 1578 113 size 2"},
         LineCase{"Press", "press INPUT_CONTEXT_X", "press INPUT_CONTEXT_X"},
         LineCase{"HoldUntilReleased", "hold INPUT_CONTEXT_Y", "hold INPUT_CONTEXT_Y 0"},
         LineCase{"HoldForATime", "hold INPUT_CONTEXT_Y 1500", "hold INPUT_CONTEXT_Y 1500"},
@@ -186,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{
             "UnknownAction", "jump 3",
             "unknown action 'jump' (seed, set, place, walk, face, press, hold, release, equip, wait, key, "
-            "event, cash, pan, loot, knock, campfire, expect)"},
+            "event, cash, pan, loot, knock, campfire, blocking, expect)"},
         LineCase{"QuotedAction", "\"place\" 1 2 3", "an action starts with its name, not a quoted text"},
         LineCase{
             "PlaceTooFewNumbers", "place 1 2",
@@ -277,7 +281,7 @@ TEST(ScenarioFileTest, NamesTheFileAndLineOfEveryBadLineAndKeepsTheGoodOnes) {
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0],
               "docs/scenarios/t.txt:5: unknown action 'jump' (seed, set, place, walk, face, press, hold, "
-              "release, equip, wait, key, event, cash, pan, loot, knock, campfire, expect)");
+              "release, equip, wait, key, event, cash, pan, loot, knock, campfire, blocking, expect)");
     EXPECT_EQ(problems[1], "docs/scenarios/t.txt:7: 'soon' is not a whole number: within MS");
     ASSERT_EQ(scenario.steps.size(), 3u);
     EXPECT_EQ(scenario.steps[0].line, 3);
