@@ -18,6 +18,10 @@
 //   RobberKilled        each world frame with peds of the script's alive: one of them dies
 //   PlayerKilled        each world frame with the player alive: the player dies, and respawns
 //                       respawnMs later under a new handle somewhere else
+//   ScenarioNeverEnds   each scenario a ped starts in place (the bucket's fill): it never ends
+//
+// The same misdeeds on demand, at a moment a test or the soak chooses: removeEntityNow and
+// removePropsetNow below.
 #pragma once
 
 #include "sim/entity_state.h"
@@ -42,8 +46,9 @@ enum class FaultKind {
     SequenceNeverEnds,
     RobberKilled,
     PlayerKilled,
+    ScenarioNeverEnds,
 };
-inline constexpr std::size_t faultKindCount = 12;
+inline constexpr std::size_t faultKindCount = 13;
 
 const char* faultName(FaultKind kind);
 
@@ -87,5 +92,13 @@ bool inventoryRefusalStrikes(Game& game);
 void loadingStarted(Game& game, AssetKind kind, std::uint32_t hash);
 // A task sequence is performed: its last step may never finish.
 bool sequenceNeverEndsStrikes(Game& game);
+// A scenario is started in place: it may never finish.
+bool scenarioNeverEndsStrikes(Game& game);
+
+// The host removes an entity of the script's now (an object or a ped, never the player): whatever
+// held it lets go, an activity of its own ends. False when there is no such entity.
+bool removeEntityNow(Game& game, std::int32_t handle);
+// The host removes a prop set now, with its objects. False when there is no such prop set.
+bool removePropsetNow(Game& game, std::int32_t handle);
 
 } // namespace sim

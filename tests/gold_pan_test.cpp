@@ -10,6 +10,7 @@
 #include "activity/rillstone_manager.h"
 #include "core/process.h"
 #include "sim/core_state.h"
+#include "sim/faults.h"
 #include "sim/input_state.h"
 #include "sim/inventory_state.h"
 #include "sim/player_record.h"
@@ -249,6 +250,37 @@ TEST_F(PanTest, ABatchCutShortByTheStationGoingDoesNotGoOnAtTheNext) {
     EXPECT_EQ(panState(), rs::GoldPanInteraction::WaitingForMaterial);
     EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr) << "no walk to the new pan";
     EXPECT_EQ(helpCount("out_of_material"), helpsBefore) << "nothing washed out at a new station";
+}
+
+// The host deletes the pan while a find is held: the next batch waits for a pan instead of
+// walking the player to the world's origin and "attaching" nothing.
+TEST_F(PanTest, APanDeletedWhileAFindIsHeldStartsNoBatchAndWaitsForIt) {
+    ASSERT_TRUE(panUntilFind(true));
+    const float material = station().materialLevel();
+    const std::size_t opened = tasks().opened;
+    const auto attaches = game->callsTo(attachOp).size();
+    ASSERT_TRUE(sim::removeEntityNow(*game, stationObject("p_cs_miningpan01x")));
+    confirmFind();
+    game->runFor(3000);
+    EXPECT_EQ(panState(), rs::GoldPanInteraction::WaitingForPanObject);
+    EXPECT_EQ(logCount("GoldPanInteraction: waiting for pan object"), 1);
+    EXPECT_EQ(tasks().opened, opened) << "no walk";
+    EXPECT_EQ(station().materialLevel(), material) << "nothing spent";
+    EXPECT_EQ(game->callsTo(attachOp).size(), attaches);
+    EXPECT_EQ(logCount("GoldPanInteraction: pan object attached to player"), 1) << "the first batch's only";
+    EXPECT_EQ(rewardEvents(), 1) << "the find held was paid";
+}
+
+// The pan goes while the player walks to it and kneels: nothing is attached, nothing claimed.
+TEST_F(PanTest, APanDeletedDuringTheWalkIsNotAttached) {
+    ASSERT_TRUE(complete(pickUpLabel, "INPUT_CONTEXT_X"));
+    ASSERT_EQ(panState(), rs::GoldPanInteraction::AttachingPan);
+    ASSERT_TRUE(sim::removeEntityNow(*game, stationObject("p_cs_miningpan01x")));
+    game->runFor(5000);
+    EXPECT_EQ(game->callsTo(attachOp).size(), 0u);
+    EXPECT_EQ(logCount("GoldPanInteraction: pan object attached to player"), 0);
+    EXPECT_EQ(panState(), rs::GoldPanInteraction::WaitingForPanObject);
+    EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr) << "the kneel ended";
 }
 
 TEST_F(PanTest, ARobberyWhileThePanIsOfferedTakesTheOfferBack) {
