@@ -194,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "batch_material_decreament=", -1, W, "never runs out", nullptr},
         CheckCase{"CashBoundsCrossed", "GeneralMeta.dat", R, "robbery.min_cash_cents=2500",
                   "robbery.min_cash_cents=", -1, W, "is above robbery.max_cash_cents (2000)", nullptr},
-        CheckCase{"TutorialFlagNotANumber", "TutorialFlags.dat", A, "how_to_1=yes\n", nullptr, -1, E,
-                  "invalid stoi argument", "Whenever the tutorial how_to_1 comes up"},
+        CheckCase{"TutorialFlagNotANumber", "TutorialFlags.dat", A, "how_to_1=yes\n", nullptr, -1, W,
+                  "counts the tutorial as not seen, shows it and writes how_to_1=1", nullptr},
         CheckCase{"RewardWeightNotANumber", "RewardsTable.dat", R, "495338160=twelve", "495338160=", -1, E,
                   "is not a number", "start-up failed: invalid stoi argument"},
         // Keys never read, with the nearest known key.

@@ -9,6 +9,8 @@
 #include "activity/rewards_generator.h"
 #include "activity/rillstone_manager.h"
 #include "core/process.h"
+#include "data/data_files.h"
+#include "data/dict_data_file.h"
 #include "sim/core_state.h"
 #include "sim/faults.h"
 #include "sim/input_state.h"
@@ -281,6 +283,41 @@ TEST_F(PanTest, APanDeletedDuringTheWalkIsNotAttached) {
     EXPECT_EQ(logCount("GoldPanInteraction: pan object attached to player"), 0);
     EXPECT_EQ(panState(), rs::GoldPanInteraction::WaitingForPanObject);
     EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr) << "the kneel ended";
+}
+
+// The batch size is read before the walk is ordered: a value that is not a number leaves no
+// walk half begun, ordered again on every frame, and its notice comes once.
+TEST_F(PanTest, ABatchSizeThatIsNotANumberOrdersNoWalkAndIsReportedOnce) {
+    rs::generalMetaFile().setString("batch_material_decreament", "lots");
+    const std::size_t opened = tasks().opened;
+    ASSERT_TRUE(complete(pickUpLabel, "INPUT_CONTEXT_X"));
+    game->runFrames(60);
+    EXPECT_EQ(tasks().opened, opened) << "no walk ordered";
+    EXPECT_EQ(station().materialLevel(), 1.0f);
+    EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr);
+    const std::string fatal = "Fatal: invalid stof argument, check the logs for more info.";
+    EXPECT_EQ(logCount(fatal), 1);
+    EXPECT_EQ(logCount("Something wrong happened"), 1);
+    const auto& messages = game->state<sim::Screen>().messages;
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [&](const auto& m) { return m.text == fatal; }),
+              1);
+}
+
+// "how_to_3=yes" written by hand: the pan is offered all the same, and the flag written back.
+class PanFlagTest : public ActivityTest {};
+
+TEST_F(PanFlagTest, ATutorialFlagThatIsNotANumberDoesNotStopThePan) {
+    start();
+    rs::tutorialFlagsFile().setString("how_to_3", "yes");
+    buildStation(11);
+    fetchAndPourWater();
+    setBucketDown();
+    standByPan();
+    game->runFrames(3);
+    EXPECT_EQ(onScreen(pickUpLabel), 2);
+    EXPECT_FALSE(logHas("Something wrong happened"));
+    EXPECT_EQ(logCount("Tutorials: triggered: how_to_3"), 1);
+    EXPECT_NE(folder.read("TutorialFlags.dat").find("how_to_3=1\n"), std::string::npos);
 }
 
 TEST_F(PanTest, ARobberyWhileThePanIsOfferedTakesTheOfferBack) {

@@ -1,9 +1,14 @@
 #include "support/game_fixture.h"
 
+#include "core/error_report.h"
+#include "core/process.h"
+#include "data/data_files.h"
 #include "data/settings.h"
 #include "sim/core_state.h"
 #include "sim/screen_state.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <regex>
 
 using testing_support::GameTest;
@@ -13,10 +18,11 @@ namespace {
 constexpr const char* failureNotice = "Failed to load Rillstone, please check the logs for more info.";
 
 class StartUpTest : public GameTest {
-protected:
+  protected:
     std::vector<std::string> shownMessages() {
         std::vector<std::string> out;
-        for (const auto& m : game->state<sim::Screen>().messages) out.push_back(m.text);
+        for (const auto& m : game->state<sim::Screen>().messages)
+            out.push_back(m.text);
         return out;
     }
     std::size_t hostCallsSince(std::size_t from) const { return game->trace().size() - from; }
@@ -51,7 +57,8 @@ TEST_F(StartUpTest, LogLineFormat) {
     // 5 March 2025, 9:07:03 on the simulated machine: no leading zeros anywhere.
     EXPECT_EQ(log.rfind("[5/3/2025 9:7:3] Rillstone - 1.0.0\n", 0), 0u) << log.substr(0, 60);
     // Only the first line of a message carries the time stamp.
-    EXPECT_NE(log.find("\nif you want to report an issue, please attach this file's contents.\n"), std::string::npos);
+    EXPECT_NE(log.find("\nif you want to report an issue, please attach this file's contents.\n"),
+              std::string::npos);
 }
 
 TEST_F(StartUpTest, RequiredDataFileMissingOrMalformedStopsStartUp) {
@@ -61,7 +68,8 @@ TEST_F(StartUpTest, RequiredDataFileMissingOrMalformedStopsStartUp) {
         const char* lastLogLine;
     } cases[] = {
         {"Lang.dat", nullptr, "unable to load from data file, please make sure it exists."},
-        {"GeneralMeta.dat", "no equals sign\n", "data file 'Rillstone/GeneralMeta.dat' is corruped at line: 0"},
+        {"GeneralMeta.dat", "no equals sign\n",
+         "data file 'Rillstone/GeneralMeta.dat' is corruped at line: 0"},
         {"GoldStandLocations.dat", nullptr, "unable to load from data file, please make sure it exists."},
         {"RewardsTable.dat", "a=1\nb\n", "data file 'Rillstone/RewardsTable.dat' is corruped at line: 1"},
     };
@@ -127,20 +135,60 @@ TEST_F(StartUpTest, SecondStartEmptiesTheLog) {
     EXPECT_FALSE(logHas("initialization completed, took: "));
 }
 
-class FrameTest : public StartUpTest {};
+class FrameTest : public StartUpTest {
+  protected:
+    int countLines() const {
+        int n = 0;
+        for (const std::string& m : folder.logMessages())
+            n += m.rfind("repeated ", 0) == 0;
+        return n;
+    }
+};
 
-TEST_F(FrameTest, AnErrorInAFrameIsReportedAndTheNextFrameRuns) {
+// An error that recurs every frame is logged and shown once; its repeats are counted and the count
+// logged at most once a minute while it grows, and when another error takes its place.
+TEST_F(FrameTest, ARecurringErrorIsReportedOnceAndItsRepeatsCounted) {
     writeMinimalData();
     folder.write("Settings.ini", "BlipsMode=many\n");
     startGame();
-    game->runFrames(3);
+    game->runFrames(30);
     const std::string fatal = "Fatal: invalid stoi argument, check the logs for more info.";
-    EXPECT_GE(logCount("Something wrong happened"), 3);
-    EXPECT_EQ(logCount("Something wrong happened"), logCount(fatal));
-    const auto shown = shownMessages();
-    ASSERT_GE(shown.size(), 3u);
-    for (const auto& text : shown) EXPECT_EQ(text, fatal);
+    EXPECT_EQ(logCount("Something wrong happened"), 1);
+    EXPECT_EQ(logCount(fatal), 1);
+    EXPECT_EQ(shownMessages(), std::vector<std::string>{fatal});
     EXPECT_FALSE(game->scriptFinished());
+
+    // A minute on: one line with the count so far, and the notice shown once more.
+    game->runFor(rs::ErrorReport::countIntervalMs);
+    EXPECT_EQ(countLines(), 1);
+    const std::vector<std::string> lines = folder.logMessages();
+    const auto counted = std::find_if(lines.begin(), lines.end(),
+                                      [](const std::string& m) { return m.rfind("repeated ", 0) == 0; });
+    ASSERT_NE(counted, lines.end());
+    const long repeats = std::strtol(counted->c_str() + 9, nullptr, 10);
+    EXPECT_GT(repeats, 1000) << *counted;
+    EXPECT_NE(counted->find(" times since it was first logged: " + fatal), std::string::npos) << *counted;
+    EXPECT_EQ(shownMessages().size(), 2u);
+    EXPECT_EQ(logCount("Something wrong happened"), 1);
+
+    // Another error: the first one's count, then the new one reported.
+    folder.write("Settings.ini", "BlipsMode=99999999999\n");
+    rs::process().settings->load(rs::dataFilePath("Settings.ini"), {{"DevTools", "0"}, {"BlipsMode", "1"}});
+    game->runFrames(3);
+    const std::string outOfRange = "Fatal: stoi argument out of range, check the logs for more info.";
+    EXPECT_EQ(countLines(), 2);
+    EXPECT_EQ(logCount("Something wrong happened"), 2);
+    EXPECT_EQ(logCount(outOfRange), 1);
+    EXPECT_EQ(shownMessages().back(), outOfRange);
+
+    // Mended: the last count is logged within the minute, and nothing more after it.
+    folder.write("Settings.ini", "BlipsMode=1\n");
+    rs::process().settings->load(rs::dataFilePath("Settings.ini"), {{"DevTools", "0"}, {"BlipsMode", "1"}});
+    game->runFor(rs::ErrorReport::countIntervalMs + 1000);
+    EXPECT_EQ(countLines(), 3);
+    EXPECT_NE(folder.logMessages().back().find(outOfRange), std::string::npos);
+    game->runFor(rs::ErrorReport::countIntervalMs + 1000);
+    EXPECT_EQ(countLines(), 3);
 }
 
 TEST_F(FrameTest, ANonNumericDevToolsSettingIsReportedOnce) {

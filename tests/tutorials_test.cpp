@@ -125,6 +125,19 @@ TEST_F(TutorialsTest, DeveloperModeShowsButRecordsNothing) {
     EXPECT_EQ(draws(), 1u);
 }
 
+// Written by hand, "yes" or a number beyond 32 bits: not seen, shown, and written back as 1.
+TEST_F(TutorialsTest, AFlagThatIsNotANumberCountsAsUnseenAndIsWrittenBack) {
+    for (const char* value : {"yes", "99999999999"}) {
+        SCOPED_TRACE(value);
+        loadFiles(std::string("how_to_1=1\nhow_to_2=") + value + "\n");
+        EXPECT_EQ(trigger("how_to_2", false), Shown{"Fill the bucket."});
+        EXPECT_EQ(draws(), 0u) << "no draw for a tutorial not seen";
+        EXPECT_EQ(folder.read("TutorialFlags.dat"), "how_to_1=1\nhow_to_2=1\n");
+        EXPECT_TRUE(rs::tutorialFlagsFile().getBool("how_to_2"));
+        game.reset();
+    }
+}
+
 TEST_F(TutorialsTest, MissingFlagsFileIsCreatedAtTheFirstTutorial) {
     loadFiles(std::nullopt);
     ASSERT_FALSE(flagsExist());

@@ -147,6 +147,9 @@ void GoldPanInteraction::offerPan() {
 }
 
 void GoldPanInteraction::walkToPan() {
+    // Read before anything is ordered: a value that is not a number throws here, every frame,
+    // with no walk begun and nothing spent.
+    const float batch = batchSize();
     station_->removeCradleBlip();
     const std::int32_t pan = station_->pan();
     // The host may have deleted the pan since the last batch: no walk towards the origin, nothing
@@ -167,7 +170,7 @@ void GoldPanInteraction::walkToPan() {
     ops::performTaskSequence(player(), sequence);
     // The player has a copy; the host's pool of sequences is small.
     ops::releaseTaskSequence(&sequence);
-    const float left = station_->materialLevel() - batchSize();
+    const float left = station_->materialLevel() - batch;
     station_->setMaterialLevel(left);
     attachTimer_.restart();
     setState("pan_sequence_started", 0);

@@ -2,6 +2,7 @@
 // while the game runs.
 #pragma once
 
+#include "core/error_report.h"
 #include "core/keyboard_state.h"
 #include "core/named_timer.h"
 
@@ -77,8 +78,10 @@ struct ProcessState {
     std::vector<std::unique_ptr<AsyncConversation>> playables;
 
     std::int32_t testPropset = 0;
-    // Last error reported outside the guarded frame block, so a recurring one is shown once.
-    std::string lastUnguardedError;
+    // Errors escaping a frame: from its guarded block, the developer frame and the F2 check.
+    ErrorReport frameErrors;
+    ErrorReport devFrameErrors;
+    ErrorReport devToggleErrors;
 };
 
 namespace detail {
