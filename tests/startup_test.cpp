@@ -1,9 +1,8 @@
 #include "support/game_fixture.h"
 
-#include "core/error_report.h"
-#include "core/process.h"
 #include "data/data_files.h"
 #include "data/settings.h"
+#include "plugin/error_report.h"
 #include "sim/core_state.h"
 #include "sim/screen_state.h"
 
@@ -102,8 +101,8 @@ TEST_F(StartUpTest, OptionalFilesMissing) {
     EXPECT_FALSE(game->scriptFinished());
     EXPECT_TRUE(logHas("TutorialFlags didn't load properly, continuing anyway."));
     EXPECT_TRUE(logHas("Unable to load from data file, please make sure it exists."));
-    EXPECT_EQ(rs::process().settings->getString("DevTools"), "0");
-    EXPECT_EQ(rs::process().settings->getString("BlipsMode"), "1");
+    EXPECT_EQ(rs::processObjects().settings->getString("DevTools"), "0");
+    EXPECT_EQ(rs::processObjects().settings->getString("BlipsMode"), "1");
 }
 
 TEST_F(StartUpTest, WithoutTheDataFolderNothingIsLoggedAndStartUpFails) {
@@ -173,7 +172,7 @@ TEST_F(FrameTest, ARecurringErrorIsReportedOnceAndItsRepeatsCounted) {
 
     // Another error: the first one's count, then the new one reported.
     folder.write("Settings.ini", "BlipsMode=99999999999\n");
-    rs::process().settings->load(rs::dataFilePath("Settings.ini"), {{"DevTools", "0"}, {"BlipsMode", "1"}});
+    rs::dataFiles().settings->load(rs::dataFilePath("Settings.ini"), {{"DevTools", "0"}, {"BlipsMode", "1"}});
     game->runFrames(3);
     const std::string outOfRange = "Fatal: stoi argument out of range, check the logs for more info.";
     EXPECT_EQ(countLines(), 2);
@@ -183,7 +182,7 @@ TEST_F(FrameTest, ARecurringErrorIsReportedOnceAndItsRepeatsCounted) {
 
     // Mended: the last count is logged within the minute, and nothing more after it.
     folder.write("Settings.ini", "BlipsMode=1\n");
-    rs::process().settings->load(rs::dataFilePath("Settings.ini"), {{"DevTools", "0"}, {"BlipsMode", "1"}});
+    rs::dataFiles().settings->load(rs::dataFilePath("Settings.ini"), {{"DevTools", "0"}, {"BlipsMode", "1"}});
     game->runFor(rs::ErrorReport::countIntervalMs + 1000);
     EXPECT_EQ(countLines(), 3);
     EXPECT_NE(folder.logMessages().back().find(outOfRange), std::string::npos);

@@ -1,4 +1,4 @@
-#include "core/error_report.h"
+#include "plugin/error_report.h"
 
 #include "core/host_clock.h"
 #include "core/log_file.h"

@@ -1,16 +1,16 @@
-#include "core/script_main.h"
+#include "plugin/script_main.h"
 
 #include "activity/rillstone_manager.h"
-#include "activity/startup_objects.h"
-#include "core/dev_tools.h"
 #include "core/log_file.h"
 #include "core/named_timer.h"
-#include "core/process.h"
 #include "data/data_files.h"
 #include "data/settings.h"
 #include "facade/text.h"
 #include "host/ops/decorators.h"
 #include "host/ops/player.h"
+#include "plugin/build_objects.h"
+#include "plugin/dev_tools.h"
+#include "plugin/process_objects.h"
 #include "speech/playables.h"
 
 #include <exception>
@@ -43,7 +43,7 @@ bool startUp() {
     LogFile::write("Rillstone - 1.0.0\n"
                    "if you want to report an issue, please attach this file's contents.\n" +
                    std::string(75, '='));
-    process().settings->load(dataFilePath("Settings.ini"), {{"DevTools", "0"}, {"BlipsMode", "1"}});
+    processObjects().settings->load(dataFilePath("Settings.ini"), {{"DevTools", "0"}, {"BlipsMode", "1"}});
     scriptWait(100);
     if (!loadDataFiles()) return false;
     scriptWait(100);
@@ -55,7 +55,7 @@ bool startUp() {
 }
 
 void runFrame() {
-    ProcessState& p = process();
+    ProcessObjects& p = processObjects();
     p.playerPed = readPlayerPed();
     p.frameTexts.beginFrame();
     // A bad value in the data throws on every frame it is read: each report logs and shows a
