@@ -10,6 +10,7 @@
 #include "facade/text.h"
 #include "facade/world.h"
 #include "host/ops/decorators.h"
+#include "host/ops/models.h"
 #include "host/ops/peds.h"
 #include "host/ops/player.h"
 #include "host/ops/tasks.h"
@@ -143,7 +144,17 @@ void RobberyInteraction::createRobbers() {
         const Position right = rightDirection(player());
         const Position at = addPositions(subtractPositions(p, scalePosition(forward, place.back)),
                                          scalePosition(right, place.side));
-        addRobber(spawnPed(robberModel, at));
+        // A ped the game did not make is no robber. A model that did not load will not load for
+        // the next one either: another five seconds' wait would only freeze the game again.
+        const std::int32_t ped = spawnPed(robberModel, at);
+        if (ped != 0)
+            addRobber(ped);
+        else if (!ops::isModelLoaded(hashName(robberModel)))
+            break;
+    }
+    if (robbers_.empty()) {
+        LogFile::write("RobberyInteraction: robbers could not be created");
+        return callOff();
     }
     LogFile::write("RobberyInteraction: enemies created");
     scriptWait(500);
@@ -328,6 +339,13 @@ void RobberyInteraction::returnLoot() {
     const std::int32_t item = ops::readIntDecorator(leader_, "SH_Rillstone_loot_item");
     if (item != 0)
         addInventoryItem(player(), static_cast<std::uint32_t>(item), 1, "inventory_items", 0, true);
+}
+
+// No robbery after all: nothing of it stays, and this station may still have one, after a newly
+// drawn delay.
+void RobberyInteraction::callOff() {
+    finish();
+    setState(campState, 0);
 }
 
 void RobberyInteraction::finish() {

@@ -60,6 +60,7 @@ class RobberyInteraction : public Executable {
     void holdPlayerUp(std::int32_t robber);
     void allAttack();
     void finish();
+    void callOff();
 
     GoldStandInterface* station_;
     std::vector<std::int32_t> robbers_;
