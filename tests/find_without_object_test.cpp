@@ -3,7 +3,7 @@
 #include "activity/gold_pan_interaction.h"
 #include "activity/rewards_generator.h"
 #include "activity/rillstone_manager.h"
-#include "core/process.h"
+#include "plugin/process_objects.h"
 #include "sim/faults.h"
 #include "sim/input_state.h"
 #include "sim/inventory_state.h"
@@ -39,7 +39,7 @@ class FindWithoutObjectTest : public ActivityTest, public ::testing::WithParamIn
 
 TEST_P(FindWithoutObjectTest, IsPaidAndPanningGoesOn) {
     const std::uint32_t nugget = sim::joaat("provision_gold_nugget");
-    rs::process().rewards->setNextReward(nugget);
+    rs::processObjects().rewards->setNextReward(nugget);
     if (GetParam().modelNeverLoads)
         world().assets.configure(sim::AssetKind::Model, "p_goldnugget01x", sim::AssetRule::never());
     ASSERT_TRUE(complete(testing_support::pickUpLabel, "INPUT_CONTEXT_X"));

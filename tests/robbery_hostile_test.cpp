@@ -1,8 +1,8 @@
 // Robberies against a host that lets the plug-in down: robbers that cannot be made, a leader the
 // game removes, a return the inventory refuses, a trigger whose station goes. Each robbery ends,
 // leaves nothing behind and keeps what the player had.
-#include "activity/gold_stand_interface.h"
-#include "core/process.h"
+#include "station/gold_stand_interface.h"
+#include "plugin/process_objects.h"
 #include "robbery/rob_player_task.h"
 #include "sim/entity_state.h"
 #include "sim/faults.h"
@@ -35,7 +35,7 @@ class HostileRobberyTest : public RobberyTest {
         game->runFrames(1);
     }
     sim::Faults& faults() { return sim::faults(*game); }
-    bool robberyFlag() { return rs::process().station->robberyInProgress(); }
+    bool robberyFlag() { return rs::processObjects().station->robberyInProgress(); }
     bool runUntilIdleAgain(std::uint32_t maxMs = 30000) {
         return game->runUntil([&] { return state() == State::Idle && robbery().robbers().empty(); }, maxMs);
     }
