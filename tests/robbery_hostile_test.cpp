@@ -1,13 +1,13 @@
 // Robberies against a host that lets the plug-in down: robbers that cannot be made, a leader the
 // game removes, a return the inventory refuses, a trigger whose station goes. Each robbery ends,
 // leaves nothing behind and keeps what the player had.
+#include "activity/gold_stand_interface.h"
 #include "plugin/process_objects.h"
 #include "robbery/rob_player_task.h"
 #include "sim/entity_state.h"
 #include "sim/faults.h"
 #include "sim/ped_state.h"
 #include "sim/screen_state.h"
-#include "station/gold_stand_interface.h"
 #include "support/host_call_fixture.h"
 #include "support/robbery_fixture.h"
 

@@ -1,5 +1,6 @@
 #include "robbery/robbery_interaction.h"
 
+#include "activity/gold_stand_interface.h"
 #include "core/log_file.h"
 #include "core/named_timer.h"
 #include "core/process.h"
@@ -18,7 +19,6 @@
 #include "host/script_hook.h"
 #include "robbery/ped_presence.h"
 #include "robbery/rob_player_task.h"
-#include "station/gold_stand_interface.h"
 #include "world/world_knowledge.h"
 
 namespace rs {
