@@ -35,6 +35,8 @@ struct ScenarioStep {
         TakePan,    // the standing station's pan into the player's hand
         PutPanDown,
         LootPed,      // count: the script's ped, 1 the first it made
+        RemovePed,    // count: the script's ped, 1 the first it made
+        Fault,        // text: the fault's name; count: how many of its next opportunities strike
         Setting,      // name: the Settings.ini key; text: its value
         Seed,         // count: the game's random seed
         Campfire,     // numbers: x y, a campfire of the game's

@@ -75,7 +75,11 @@ bool addInventoryItem(std::int32_t character, std::uint32_t itemHash, std::int32
                        ", adding without");
     const bool added =
         ops::addItemsToInventory(inventory, itemGuid, characterGuid, itemHash, satchelSlot, count, addReason);
-    if (added && character == process().playerPed && showFeed)
+    if (!added)
+        LogFile::write(
+            "failed to add item to inventory: " + std::to_string(static_cast<std::int32_t>(itemHash)) +
+            ", count: " + std::to_string(count));
+    else if (character == process().playerPed && showFeed)
         showTransactionFeed(true, itemHash, textureDictionary, textureHash);
     return added;
 }
