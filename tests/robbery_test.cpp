@@ -6,6 +6,7 @@
 #include "sim/core_state.h"
 #include "sim/decorators.h"
 #include "sim/entity_state.h"
+#include "sim/faults.h"
 #include "sim/inventory_state.h"
 #include "sim/ped_state.h"
 #include "sim/prompt_state.h"
@@ -228,6 +229,7 @@ TEST_F(DevRobberyTest, WaitingPastTheCountdownWarnsAtThreeSecondsAndAttacksAtSev
 struct RefusedWriteCase {
     const char* name;
     std::vector<std::string> refused;
+    bool leaderRemoved = false; // the game removes the fleeing leader instead of his being looted
 };
 
 class RefusedLootWriteTest : public DevRobberyTest, public testing::WithParamInterface<RefusedWriteCase> {};
@@ -248,11 +250,17 @@ TEST_P(RefusedLootWriteTest, LootingTheLeaderGivesBackWhatWasTaken) {
     EXPECT_EQ(logHas("RobPlayerTask: the game refused the money decorator, the robbery keeps it"),
               contains(GetParam().refused, "SH_Rillstone_loot_money"));
 
-    ASSERT_TRUE(strikeDownAndLoot(leader));
-    ASSERT_TRUE(runUntilIdleAgain());
+    if (GetParam().leaderRemoved) {
+        ASSERT_TRUE(sim::removeEntityNow(*game, leader));
+        ASSERT_TRUE(game->runUntil([&] { return state() == State::Idle; }, 5000));
+        EXPECT_TRUE(logHas("RobberyInteraction: leader gone, cleaning up"));
+    } else {
+        ASSERT_TRUE(strikeDownAndLoot(leader));
+        ASSERT_TRUE(runUntilIdleAgain());
+        expectNothingLeftBehind();
+    }
     EXPECT_EQ(cash(), 5000);
     EXPECT_EQ(nuggets(), 1);
-    expectNothingLeftBehind();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -260,7 +268,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RefusedWriteCase{"NoneRefused", {}},
                     RefusedWriteCase{"MoneyRefused", {"SH_Rillstone_loot_money"}},
                     RefusedWriteCase{"ItemRefused", {"SH_Rillstone_loot_item"}},
-                    RefusedWriteCase{"BothRefused", {"SH_Rillstone_loot_money", "SH_Rillstone_loot_item"}}),
+                    RefusedWriteCase{"BothRefused", {"SH_Rillstone_loot_money", "SH_Rillstone_loot_item"}},
+                    RefusedWriteCase{"BothRefusedLeaderRemoved",
+                                     {"SH_Rillstone_loot_money", "SH_Rillstone_loot_item"},
+                                     true}),
     testing_support::CaseName{});
 
 // The leader takes when the player goes limp, or at the latest 5 s after his rob order: a player
