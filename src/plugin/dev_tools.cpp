@@ -113,11 +113,22 @@ void fillCradle() {
     station->setMaterialLevel(1.0f);
 }
 
+// The last test ped goes back to the game: one N press holds one ped, not one more each time.
+void releaseTestPed() {
+    ProcessObjects& p = processObjects();
+    if (p.testPed == 0) return;
+    if (ops::entityExists(p.testPed)) ops::releasePed(&p.testPed);
+    p.testPed = 0;
+}
+
 void spawnTestPed() {
+    releaseTestPed();
     const std::int32_t ped =
         spawnPed("G_M_M_UniCriminals_01", pointAhead(entityPosition(process().playerPed)));
+    if (ped == 0) return;
     ops::setPedSetting(ped, 6, 1);
     ops::writeIntDecorator(ped, "honor_override", 0);
+    processObjects().testPed = ped;
 }
 
 } // namespace
@@ -128,6 +139,7 @@ void toggleDevTools() {
         showMessage("Debug tools OFF");
         ops::setDevModeSwitch(p.playerPed, 0);
         ops::devModeOff(5);
+        releaseTestPed();
         p.devToolsEnabled = false;
     } else {
         showMessage("Debug tools ON");

@@ -41,6 +41,8 @@ struct ProcessObjects : ProcessState,
     RobberyInteraction* robbery = nullptr;
 
     std::int32_t testPropset = 0;
+    // The developer mode's N ped, held until the next is made or the mode goes off.
+    std::int32_t testPed = 0;
     // Last error reported outside the guarded frame block, so a recurring one is shown once.
     std::string lastUnguardedError;
 };
