@@ -13,5 +13,5 @@ int simForceFault(const char* name, int count) {
 
 int simRemoveEntity(std::int32_t handle) {
     sim::Game* game = sim::Game::current();
-    return game != nullptr && sim::removeEntity(*game, handle) ? 1 : 0;
+    return game != nullptr && sim::removeEntityNow(*game, handle) ? 1 : 0;
 }

@@ -46,7 +46,7 @@ void vanishEntity(Game& game) {
     for (const auto& [handle, e] : world.entities)
         if (handle != world.playerHandle) candidates.push_back(handle);
     if (candidates.empty() || !faults(game).strikes(FaultKind::EntityVanishes)) return;
-    removeEntity(game, candidates[faults(game).below(static_cast<std::uint32_t>(candidates.size()))]);
+    removeEntityNow(game, candidates[faults(game).below(static_cast<std::uint32_t>(candidates.size()))]);
 }
 
 void vanishPropset(Game& game) {
@@ -54,11 +54,7 @@ void vanishPropset(Game& game) {
     if (world.propsets.empty() || !faults(game).strikes(FaultKind::PropsetVanishes)) return;
     auto it = world.propsets.begin();
     std::advance(it, faults(game).below(static_cast<std::uint32_t>(world.propsets.size())));
-    const std::int32_t handle = it->first;
-    record(game, "prop set " + std::to_string(handle) + " vanishes");
-    for (std::int32_t child : it->second.children)
-        forgetHeld(game, child);
-    world.removePropset(handle);
+    removePropsetNow(game, it->first);
 }
 
 void killRobber(Game& game) {
@@ -152,6 +148,8 @@ const char* faultName(FaultKind kind) {
         return "robber killed";
     case FaultKind::PlayerKilled:
         return "player killed";
+    case FaultKind::ScenarioNeverEnds:
+        return "scenario never ends";
     case FaultKind::ModelNeverLoads:
         return "model never loads";
     case FaultKind::ZeroPed:
@@ -238,6 +236,10 @@ bool sequenceNeverEndsStrikes(Game& game) {
     return faults(game).strikes(FaultKind::SequenceNeverEnds);
 }
 
+bool scenarioNeverEndsStrikes(Game& game) {
+    return faults(game).strikes(FaultKind::ScenarioNeverEnds);
+}
+
 bool zeroPedStrikes(Game& game) {
     return faults(game).strikes(FaultKind::ZeroPed);
 }
@@ -246,7 +248,7 @@ bool speakerNeverSilentStrikes(Game& game) {
     return faults(game).strikes(FaultKind::SpeakerNeverSilent);
 }
 
-bool removeEntity(Game& game, std::int32_t handle) {
+bool removeEntityNow(Game& game, std::int32_t handle) {
     EntityState& world = entities(game);
     const Entity* e = world.find(handle);
     if (e == nullptr || handle == world.playerHandle) return false;
@@ -254,6 +256,17 @@ bool removeEntity(Game& game, std::int32_t handle) {
     forgetHeld(game, handle);
     if (game.state<TaskState>().activityOf(handle) != nullptr) endActivity(game, handle, "vanished");
     world.remove(handle);
+    return true;
+}
+
+bool removePropsetNow(Game& game, std::int32_t handle) {
+    EntityState& world = entities(game);
+    const auto it = world.propsets.find(handle);
+    if (it == world.propsets.end()) return false;
+    record(game, "prop set " + std::to_string(handle) + " vanishes");
+    for (std::int32_t child : it->second.children)
+        forgetHeld(game, child);
+    world.removePropset(handle);
     return true;
 }
 

@@ -18,6 +18,7 @@
 //   RobberKilled        each world frame with peds of the script's alive: one of them dies
 //   PlayerKilled        each world frame with the player alive: the player dies, and respawns
 //                       respawnMs later under a new handle somewhere else
+//   ScenarioNeverEnds   each scenario a ped starts in place (the bucket's fill): it never ends
 //   ModelNeverLoads     each first request of a model: it does not load for stallMs
 //   ZeroPed             each creation of a ped: the host makes nothing and answers 0 (ZeroHandle
 //                       strikes every kind of creation alike)
@@ -25,6 +26,8 @@
 //
 // Besides the probabilities, force(kind, n) makes the next n opportunities of a kind strike
 // whatever its probability: a test or a scenario's way of placing one fault exactly.
+// The same misdeeds on demand, at a moment a test or the soak chooses: removeEntityNow and
+// removePropsetNow below.
 #pragma once
 
 #include "sim/entity_state.h"
@@ -51,11 +54,12 @@ enum class FaultKind {
     SequenceNeverEnds,
     RobberKilled,
     PlayerKilled,
+    ScenarioNeverEnds,
     ModelNeverLoads,
     ZeroPed,
     SpeakerNeverSilent,
 };
-inline constexpr std::size_t faultKindCount = 15;
+inline constexpr std::size_t faultKindCount = 16;
 
 const char* faultName(FaultKind kind);
 // The kind of that name (as faultName gives it); false for none.
@@ -114,9 +118,13 @@ bool inventoryRefusalStrikes(Game& game);
 void loadingStarted(Game& game, AssetKind kind, std::uint32_t hash);
 // A task sequence is performed: its last step may never finish.
 bool sequenceNeverEndsStrikes(Game& game);
+// A scenario is started in place: it may never finish.
+bool scenarioNeverEndsStrikes(Game& game);
 
-// The game removes an entity of the script's (not killed: gone), letting go of whatever held it.
-// False when there is no such entity (or it is the player).
-bool removeEntity(Game& game, std::int32_t handle);
+// The host removes an entity of the script's now (an object or a ped, never the player): whatever
+// held it lets go, an activity of its own ends. False when there is no such entity.
+bool removeEntityNow(Game& game, std::int32_t handle);
+// The host removes a prop set now, with its objects. False when there is no such prop set.
+bool removePropsetNow(Game& game, std::int32_t handle);
 
 } // namespace sim

@@ -216,7 +216,7 @@ TEST_F(DevToolsTest, ATestPedTheGameRemovedIsNotReleased) {
     game->tapKey(78);
     game->runFor(2000);
     ASSERT_EQ(sim::scriptPeds(*game).size(), 1u);
-    ASSERT_TRUE(sim::removeEntity(*game, sim::scriptPeds(*game).front()));
+    ASSERT_TRUE(sim::removeEntityNow(*game, sim::scriptPeds(*game).front()));
     game->tapKey(113);
     game->runFrames(2);
     EXPECT_EQ(releasedPeds(), 0);

@@ -77,7 +77,7 @@ class HostileRobberyTest : public RobberyTest {
             if (ped != robbery().leader()) sim::playerHitPed(*game, ped, 10);
         ASSERT_TRUE(runUntilState(State::Fighting, 2000));
     }
-    void removeLeader() { ASSERT_TRUE(sim::removeEntity(*game, robbery().leader())); }
+    void removeLeader() { ASSERT_TRUE(sim::removeEntityNow(*game, robbery().leader())); }
     void expectNothingLeftBehind() {
         EXPECT_EQ(liveGroups(), 0);
         EXPECT_EQ(robbery().robTask(), nullptr);
