@@ -150,8 +150,23 @@ const char* faultName(FaultKind kind) {
         return "player killed";
     case FaultKind::ScenarioNeverEnds:
         return "scenario never ends";
+    case FaultKind::ModelNeverLoads:
+        return "model never loads";
+    case FaultKind::ZeroPed:
+        return "zero ped";
+    case FaultKind::SpeakerNeverSilent:
+        return "speaker never silent";
     }
     return "?";
+}
+
+bool faultNamed(std::string_view name, FaultKind& kind) {
+    for (std::size_t k = 0; k < faultKindCount; ++k) {
+        if (name != faultName(static_cast<FaultKind>(k))) continue;
+        kind = static_cast<FaultKind>(k);
+        return true;
+    }
+    return false;
 }
 
 void Faults::seed(std::uint64_t value) {
@@ -166,6 +181,12 @@ std::uint64_t Faults::total() const {
 }
 
 bool Faults::strikes(FaultKind kind) {
+    std::uint32_t& pending = forced[static_cast<std::size_t>(kind)];
+    if (pending > 0) {
+        --pending;
+        ++injected[static_cast<std::size_t>(kind)];
+        return true;
+    }
     const double p = chance(kind);
     if (p <= 0.0) return false;
     const double draw = static_cast<double>(splitMix(generator) >> 11) * (1.0 / 9007199254740992.0);
@@ -203,7 +224,10 @@ void loadingStarted(Game& game, AssetKind kind, std::uint32_t hash) {
         if (f.strikes(FaultKind::AnimNeverLoads)) loading.extraDelayMs = f.stallMs;
         break;
     case AssetKind::Model:
-        if (f.strikes(FaultKind::ModelSlowToLoad)) loading.extraDelayMs = f.slowLoadMs;
+        if (f.strikes(FaultKind::ModelNeverLoads))
+            loading.extraDelayMs = f.stallMs;
+        else if (f.strikes(FaultKind::ModelSlowToLoad))
+            loading.extraDelayMs = f.slowLoadMs;
         break;
     }
 }
@@ -214,6 +238,14 @@ bool sequenceNeverEndsStrikes(Game& game) {
 
 bool scenarioNeverEndsStrikes(Game& game) {
     return faults(game).strikes(FaultKind::ScenarioNeverEnds);
+}
+
+bool zeroPedStrikes(Game& game) {
+    return faults(game).strikes(FaultKind::ZeroPed);
+}
+
+bool speakerNeverSilentStrikes(Game& game) {
+    return faults(game).strikes(FaultKind::SpeakerNeverSilent);
 }
 
 bool removeEntityNow(Game& game, std::int32_t handle) {

@@ -278,8 +278,12 @@ void GoldPanInteraction::search() {
     ops::endCurrentActivity(player(), 1, 1);
     if (item != nullptr) {
         findObject_ = createObject(item->model, makePosition(0.0f, 0.0f, 0.0f), 0.0f, false, true);
-        ops::holdItemUp(player(), item->itemHash, findObject_, hashName("PrimaryItem"), item->holdState, 1, 0,
-                        -1.0f);
+        // Without its object the find cannot be held up; it is paid all the same (ShowingFind).
+        if (findObject_ != 0)
+            ops::holdItemUp(player(), item->itemHash, findObject_, hashName("PrimaryItem"), item->holdState,
+                            1, 0, -1.0f);
+        else
+            LogFile::write("GoldPanInteraction: find shown without its object");
     }
     station_->returnPan();
     enterShowingFind();
@@ -297,8 +301,9 @@ void GoldPanInteraction::showFind() {
     // One event per find: the robbery's flag confirms on every frame it stays set.
     if (getState("reward_event_posted") == 0) {
         const std::uint32_t leave = hashName("INPUT_CONTEXT_B");
-        const bool confirmed = ops::controlPressedQuery(0, leave) || ops::controlReleasedQuery(0, leave) ||
-                               station_->robberyInProgress();
+        // A find without its object is held by nobody: there is nothing to put away, it is paid.
+        const bool confirmed = findObject_ == 0 || ops::controlPressedQuery(0, leave) ||
+                               ops::controlReleasedQuery(0, leave) || station_->robberyInProgress();
         if (confirmed) {
             ops::endCurrentActivity(player(), 1, 1);
             postReward();
