@@ -375,11 +375,20 @@ class StepParser {
         return {};
     }
 
-    // The game removes the ped: gone, not killed.
+    // The game removes the ped (gone, not killed), the station's pan or its prop set.
     std::string remove() {
+        const char* form =
+            "remove ped N (the Nth ped the plug-in made, 1 the first), remove pan or remove station";
+        if (in_.take("pan")) {
+            step_.kind = ScenarioStep::Kind::RemovePan;
+            return {};
+        }
+        if (in_.take("station")) {
+            step_.kind = ScenarioStep::Kind::RemoveStation;
+            return {};
+        }
         step_.kind = ScenarioStep::Kind::RemovePed;
-        const char* form = "remove ped N, the Nth ped the plug-in made (1 the first)";
-        if (!in_.take("ped")) return std::string("missing 'ped': ") + form;
+        if (!in_.take("ped")) return std::string("missing 'ped', 'pan' or 'station': ") + form;
         std::uint32_t n = 0;
         if (auto p = count(form, n); !p.empty()) return p;
         if (n == 0) return std::string("peds count from 1: ") + form;

@@ -245,6 +245,10 @@ class Run {
                    fail(&step,
                         "the plug-in holds " + std::to_string(count) + " ped" + (count == 1 ? "" : "s"));
         }
+        case Kind::RemovePan:
+            return simRemoveStationPan() != 0 || fail(&step, "there is no station pan to remove");
+        case Kind::RemoveStation:
+            return simRemoveStationPropset() != 0 || fail(&step, "there is no station to remove");
         case Kind::Fault:
             return simForceFault(step.text.c_str(), step.count) != 0 ||
                    fail(&step, "no host fault is called \"" + step.text +

@@ -77,6 +77,12 @@ std::string describe(const sim::ScenarioStep& s) {
     case Kind::RemovePed:
         std::snprintf(buf, sizeof buf, "remove ped %d", s.count);
         break;
+    case Kind::RemovePan:
+        std::snprintf(buf, sizeof buf, "remove pan");
+        break;
+    case Kind::RemoveStation:
+        std::snprintf(buf, sizeof buf, "remove station");
+        break;
     case Kind::Fault:
         std::snprintf(buf, sizeof buf, "fault [%s] %d times", s.text.c_str(), s.count);
         break;
@@ -143,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SetCash", "cash $50", "cash 5000 cents"}, LineCase{"TakePan", "pan take", "pan take"},
         LineCase{"PutPanDown", "pan down", "pan down"}, LineCase{"LootPed", "loot ped 1", "loot ped 1"},
         LineCase{"RemovePed", "remove ped 2", "remove ped 2"},
+        LineCase{"RemovePan", "remove pan", "remove pan"},
+        LineCase{"RemoveStation", "remove station", "remove station"},
         LineCase{"FaultOnce", "fault \"model never loads\"", "fault [model never loads] 1 times"},
         LineCase{"FaultTimes", "fault \"zero ped\" 3", "fault [zero ped] 3 times"},
         LineCase{"SetSetting", "set DevTools 1", "Settings.ini DevTools=1"},
@@ -189,9 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
             "unknown action 'jump' (seed, set, place, walk, face, press, hold, release, equip, wait, key, "
             "event, cash, pan, loot, remove, fault, expect)"},
         LineCase{"RemoveWithoutPed", "remove 1",
-                 "missing 'ped': remove ped N, the Nth ped the plug-in made (1 the first)"},
+                 "missing 'ped', 'pan' or 'station': remove ped N (the Nth ped the plug-in made, 1 the "
+                 "first), remove pan or remove station"},
         LineCase{"RemovePedZero", "remove ped 0",
-                 "peds count from 1: remove ped N, the Nth ped the plug-in made (1 the first)"},
+                 "peds count from 1: remove ped N (the Nth ped the plug-in made, 1 the first), remove pan or "
+                 "remove station"},
         LineCase{"FaultUnquoted", "fault zero",
                  "the text goes in quotes: fault \"NAME\" [N], the next N (1) opportunities of a host fault"},
         LineCase{

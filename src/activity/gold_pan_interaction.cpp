@@ -55,6 +55,11 @@ void GoldPanInteraction::update() {
         abandonBatch();
         return;
     }
+    // A station built in place of another leaves no frame without one: the batch ends all the same.
+    if (station_->stationNumber() != stationNumber_) {
+        abandonBatch();
+        stationNumber_ = station_->stationNumber();
+    }
     drawNumber(state_);
     switch (state_) {
     case WaitingForMaterial:

@@ -90,6 +90,8 @@ class GoldPanInteraction : public Executable {
     std::int32_t state_ = WaitingForMaterial;
     std::int32_t findObject_ = 0;
     NamedTimer attachTimer_;
+    // The station the batch belongs to (GoldStandInterface::stationNumber).
+    std::uint32_t stationNumber_ = 0;
 };
 
 } // namespace rs
