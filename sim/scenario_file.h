@@ -37,6 +37,7 @@ struct ScenarioStep {
         LootPed, // count: the script's ped, 1 the first it made
         Setting, // name: the Settings.ini key; text: its value
         Seed,    // count: the game's random seed
+        Spot,    // count: the spot; text: its GoldStandLocations.dat value ("X,Y,Z,H,BX,BY,BZ" or "none")
         Expect,  // what, text, negated, prompt, count, within
     };
     // What an expectation looks at.
