@@ -1,12 +1,12 @@
 // The developer mode's shortcuts in the simulated game: what each key does with "DevTools" 1 and
 // the mode on, what aiming or targeting blocks, and that with "DevTools" 0 none of it acts.
+#include "activity/gold_stand_interface.h"
 #include "data/data_files.h"
 #include "data/settings.h"
 #include "plugin/process_objects.h"
 #include "sim/decorators.h"
 #include "sim/entity_state.h"
 #include "sim/ped_state.h"
-#include "station/gold_stand_interface.h"
 #include "support/host_call_fixture.h"
 #include "support/robbery_fixture.h"
 

@@ -4,6 +4,8 @@
 // panning an empty cradle or panning while robbed.
 #include "activity/bucket_interaction.h"
 #include "activity/gold_pan_interaction.h"
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
 #include "activity/rewards_generator.h"
 #include "activity/rillstone_manager.h"
 #include "plugin/process_objects.h"
@@ -12,8 +14,6 @@
 #include "sim/inventory_state.h"
 #include "sim/player_record.h"
 #include "sim/screen_state.h"
-#include "station/gold_stand_interface.h"
-#include "station/gold_stand_locations.h"
 #include "support/activity_fixture.h"
 #include "support/host_call_fixture.h"
 

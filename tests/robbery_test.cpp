@@ -1,5 +1,6 @@
 // Robberies played end to end in the simulated game through the real plug-in: what the player
 // saw, their cash and inventory, the log, and what the robbery left behind.
+#include "activity/gold_stand_interface.h"
 #include "plugin/process_objects.h"
 #include "robbery/rob_player_task.h"
 #include "sim/core_state.h"
@@ -8,7 +9,6 @@
 #include "sim/ped_state.h"
 #include "sim/prompt_state.h"
 #include "sim/screen_state.h"
-#include "station/gold_stand_interface.h"
 #include "support/host_call_fixture.h"
 #include "support/robbery_fixture.h"
 

@@ -1,3 +1,5 @@
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
 #include "core/log_file.h"
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
@@ -6,8 +8,6 @@
 #include "sim/entity_state.h"
 #include "sim/game.h"
 #include "sim/map_state.h"
-#include "station/gold_stand_interface.h"
-#include "station/gold_stand_locations.h"
 #include "support/script_fixture.h"
 
 #include <algorithm>

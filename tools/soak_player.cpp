@@ -1,5 +1,7 @@
 #include "tools/soak_player.h"
 
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
 #include "plugin/process_objects.h"
 #include "sim/autopilot.h"
 #include "sim/core_state.h"
@@ -10,8 +12,6 @@
 #include "sim/ped_state.h"
 #include "sim/player_motion.h"
 #include "sim/task_state.h"
-#include "station/gold_stand_interface.h"
-#include "station/gold_stand_locations.h"
 
 #include <cmath>
 #include <iterator>

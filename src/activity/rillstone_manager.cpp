@@ -2,6 +2,8 @@
 
 #include "activity/bucket_interaction.h"
 #include "activity/gold_pan_interaction.h"
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
 #include "activity/loot_item.h"
 #include "activity/rewards_generator.h"
 #include "activity/script_events.h"
@@ -19,9 +21,6 @@
 #include "host/ops/screen.h"
 #include "host/ops/text.h"
 #include "host/script_hook.h"
-#include "robbery/robbery_interaction.h"
-#include "station/gold_stand_interface.h"
-#include "station/gold_stand_locations.h"
 
 #include <optional>
 #include <string>
@@ -43,7 +42,8 @@ std::string fillItemNotice(const std::string& format, const char* itemName) {
 
 } // namespace
 
-RillstoneManager::RillstoneManager(GoldStandInterface* station, RewardsGenerator* rewards)
+RillstoneManager::RillstoneManager(GoldStandInterface* station, RewardsGenerator* rewards,
+                                   MakeRobbery makeRobbery)
     : station_(station), rewards_(rewards) {
     // Created and pushed in the order they run every frame.
     pan_ = std::make_unique<GoldPanInteraction>(station, rewards, &pickUpControl_);
@@ -52,8 +52,8 @@ RillstoneManager::RillstoneManager(GoldStandInterface* station, RewardsGenerator
     interactions_.push(bucket_.get());
     startProspecting_ = std::make_unique<StartProspectingInteraction>(station);
     interactions_.push(startProspecting_.get());
-    if (station_ != nullptr) {
-        robbery_ = std::make_unique<RobberyInteraction>(station_);
+    if (station_ != nullptr && makeRobbery != nullptr) {
+        robbery_ = makeRobbery(station_);
         interactions_.push(robbery_.get());
     }
 }

@@ -1,5 +1,7 @@
 #include "plugin/dev_tools.h"
 
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
 #include "activity/rillstone_manager.h"
 #include "core/float_text.h"
 #include "core/log_file.h"
@@ -14,8 +16,6 @@
 #include "host/ops/propsets.h"
 #include "plugin/process_objects.h"
 #include "speech/playables.h"
-#include "station/gold_stand_interface.h"
-#include "station/gold_stand_locations.h"
 
 #include <cstdio>
 

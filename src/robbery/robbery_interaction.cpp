@@ -1,5 +1,6 @@
 #include "robbery/robbery_interaction.h"
 
+#include "activity/gold_stand_interface.h"
 #include "core/log_file.h"
 #include "core/named_timer.h"
 #include "core/process.h"
@@ -14,7 +15,6 @@
 #include "host/ops/tasks.h"
 #include "host/script_hook.h"
 #include "robbery/rob_player_task.h"
-#include "station/gold_stand_interface.h"
 #include "world/world_knowledge.h"
 
 namespace rs {

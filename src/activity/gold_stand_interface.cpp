@@ -1,5 +1,6 @@
-#include "station/gold_stand_interface.h"
+#include "activity/gold_stand_interface.h"
 
+#include "activity/gold_stand_locations.h"
 #include "core/float_text.h"
 #include "core/host_clock.h"
 #include "core/log_file.h"
@@ -11,7 +12,6 @@
 #include "host/ops/map.h"
 #include "host/ops/propsets.h"
 #include "host/ops/scenarios.h"
-#include "station/gold_stand_locations.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "station/gold_stand_locations.h"
+#include "activity/gold_stand_locations.h"
 
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
