@@ -71,6 +71,7 @@ class GoldPanInteraction : public Executable {
 
     bool cradleUnusable() const;
     void backToWaitingForMaterial();
+    void waitForPanAgain();
     void abandonBatch();
     void putPanInHand();
     void giveUpAttaching(const char* why);
