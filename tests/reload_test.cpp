@@ -167,6 +167,30 @@ TEST_F(ReloadDuringRobberyTest, IsRefused) {
     EXPECT_EQ(rs::goldStandLocationIds().size(), 14u);
 }
 
+// The station goes as when the player walks away from it, whatever the player holds.
+TEST_F(ReloadTest, WithThePanOrTheBucketInHandTheStationIsCleanedUp) {
+    buildStation(10);
+    fetchAndPourWater();
+    setBucketDown();
+    standByPan();
+    ASSERT_TRUE(panUntilFind(true));
+    edit("Lang.dat", "prompts.fill", "prompts.fill=Scoop");
+    pressF5();
+    EXPECT_FALSE(stationStands());
+    game->runFor(3000);
+
+    buildStation(10);
+    placePlayer(bucketPointAt());
+    ASSERT_TRUE(complete(testing_support::pickUpLabel, "INPUT_CONTEXT_X"));
+    ASSERT_TRUE(runUntil([&] { return recordHas("the bucket is in hand"); }, 5000));
+    edit("Lang.dat", "prompts.fill", "prompts.fill=Fill");
+    pressF5();
+    EXPECT_FALSE(stationStands());
+    game->runFor(3000);
+    EXPECT_FALSE(logHas("Something wrong happened"));
+    EXPECT_EQ(game->state<sim::Prompts>().liveCount(), 10u);
+}
+
 TEST_F(ReloadTest, NothingChangedChangesNothing) {
     buildStation(10);
     const std::size_t messages = game->state<sim::Screen>().messages.size();
