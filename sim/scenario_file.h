@@ -41,6 +41,7 @@ struct ScenarioStep {
         Fault,         // text: the fault's name; count: how many of its next opportunities strike
         Setting,       // name: the Settings.ini key; text: its value
         Seed,          // count: the game's random seed
+        Spot,          // count: the spot; text: its GoldStandLocations.dat value ("X,Y,Z,H,BX,BY,BZ" or "none")
         Expect,        // what, text, negated, prompt, count, within
     };
     // What an expectation looks at.

@@ -378,6 +378,12 @@ void GoldPanInteraction::backToWaitingForMaterial() {
     state_ = WaitingForMaterial;
 }
 
+void GoldPanInteraction::relabelPrompts() {
+    pickUpPrompt_.setLabel(langFile().getString("prompts.pick_up"));
+    if (sweepPrompt_) sweepPrompt_->setLabel(langFile().getString("prompts.sweep"));
+    leavePrompt_.setLabel(langFile().getString("prompts.leave"));
+}
+
 void GoldPanInteraction::recreateSweepPrompt(bool show) {
     // A new prompt starts the timed sweep from zero.
     sweepPrompt_->release();

@@ -47,6 +47,8 @@ class GoldPanInteraction : public Executable {
                        SharedControl* pickUpControl = nullptr);
 
     void update() override;
+    // The labels from Lang.dat again, after it was reloaded.
+    void relabelPrompts();
 
     std::int32_t state() const { return state_; }
     // The object of the find being shown; 0 when none.

@@ -15,6 +15,7 @@
 #include "host/ops/player.h"
 #include "host/ops/propsets.h"
 #include "plugin/process_objects.h"
+#include "plugin/reload.h"
 #include "speech/playables.h"
 
 #include <cstdio>
@@ -25,6 +26,7 @@ namespace {
 
 constexpr std::uint32_t keyF1 = 112;
 constexpr std::uint32_t keyF3 = 114;
+constexpr std::uint32_t keyF5 = 116;
 constexpr std::uint32_t keyK = 75;
 constexpr std::uint32_t keyN = 78;
 constexpr std::uint32_t keyX = 88;
@@ -159,6 +161,7 @@ void devToolsFrame() {
     if (released(keyX)) playTestConversation();
     if (released(keyK)) fillCradle();
     if (released(keyN)) spawnTestPed();
+    if (released(keyF5)) reloadDataFiles();
 }
 
 } // namespace rs

@@ -74,6 +74,11 @@ RobberyInteraction::RobberyInteraction(GoldStandInterface* station)
 
 RobberyInteraction::~RobberyInteraction() = default;
 
+void RobberyInteraction::relabelPrompts() {
+    surrenderPrompt_.setLabel(langFile().getString("prompts.surrender"));
+    reachForWeaponPrompt_.setLabel(langFile().getString("prompts.reach_for_weapon"));
+}
+
 void RobberyInteraction::update() {
     if (!station_->isActive()) {
         setState(campState, 0);

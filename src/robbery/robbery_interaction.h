@@ -33,6 +33,8 @@ class RobberyInteraction : public Executable {
     ~RobberyInteraction() override;
 
     void update() override;
+    // The labels from Lang.dat again, after it was reloaded.
+    void relabelPrompts();
     void addRobber(std::int32_t ped);
     void cleanUp();
 
