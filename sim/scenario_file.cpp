@@ -165,7 +165,22 @@ class StepParser {
             problem = setting();
         else if (a == "spot")
             problem = spot();
-        else if (a == "seed") {
+        else if (a == "knock") {
+            step_.kind = ScenarioStep::Kind::KnockDown;
+            const char* form = "knock down MS, the player limp for MS";
+            if (!in_.take("down")) return std::string("missing 'down': ") + form;
+            problem = count(form, step_.ms);
+        } else if (a == "blocking") {
+            step_.kind = ScenarioStep::Kind::BlockingArea;
+            const char* form = "blocking area X Y Z SIZE, another script's";
+            if (!in_.take("area")) return std::string("missing 'area': ") + form;
+            for (int k = 0; k < 4 && problem.empty(); ++k)
+                problem = number(form, step_.numbers[k]);
+        } else if (a == "campfire") {
+            step_.kind = ScenarioStep::Kind::Campfire;
+            problem = number("campfire X Y", step_.numbers[0]);
+            if (problem.empty()) problem = number("campfire X Y", step_.numbers[1]);
+        } else if (a == "seed") {
             step_.kind = ScenarioStep::Kind::Seed;
             std::uint32_t seed = 0;
             problem = count("seed N", seed);
@@ -175,8 +190,7 @@ class StepParser {
         else
             return "unknown action '" + a +
                    "' (seed, set, spot, place, walk, face, press, hold, release, equip, wait, key, event, "
-                   "cash, "
-                   "pan, loot, remove, fault, expect)";
+                   "cash, pan, loot, remove, fault, knock, campfire, blocking, expect)";
         if (!problem.empty()) return problem;
         if (const Word* extra = in_.peek()) return "unexpected '" + extra->text + "' after " + a;
         return {};

@@ -41,8 +41,11 @@ struct ScenarioStep {
         Fault,         // text: the fault's name; count: how many of its next opportunities strike
         Setting,       // name: the Settings.ini key; text: its value
         Seed,          // count: the game's random seed
-        Spot,          // count: the spot; text: its GoldStandLocations.dat value ("X,Y,Z,H,BX,BY,BZ" or "none")
-        Expect,        // what, text, negated, prompt, count, within
+        Spot,      // count: the spot; text: its GoldStandLocations.dat value ("X,Y,Z,H,BX,BY,BZ" or "none")
+        Campfire,  // numbers: x y, a campfire of the game's
+        KnockDown, // ms: how long the player lies limp
+        BlockingArea, // numbers: x y z size, another script's scenario blocking area
+        Expect,       // what, text, negated, prompt, count, within
     };
     // What an expectation looks at.
     enum class Seen { Log, Help, Message, Feed, Did, SeenLine, Prompt, Item, Cash };

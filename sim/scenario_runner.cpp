@@ -254,6 +254,15 @@ class Run {
             return simForceFault(step.text.c_str(), step.count) != 0 ||
                    fail(&step, "no host fault is called \"" + step.text +
                                    "\" (sim/faults.h lists them: \"model never loads\", \"zero ped\", ...)");
+        case Kind::KnockDown:
+            simKnockDownPlayer(step.ms);
+            return true;
+        case Kind::BlockingArea:
+            simAddOtherScriptsBlockingArea(n[0], n[1], n[2], n[3]);
+            return true;
+        case Kind::Campfire:
+            simPlaceCampfire(n[0], n[1]);
+            return true;
         case Kind::Seed:
             simSeedRandom(static_cast<std::uint32_t>(step.count));
             return true;

@@ -136,6 +136,10 @@ TEST_F(PanTest, EachFindIsPaidOnceWithItsFeedAndItsObjectDeleted) {
     if (shown != sim::joaat("provision_pebble")) {
         EXPECT_EQ(inventory.playerCount(shown), before + 1);
         EXPECT_EQ(inventory.feed.size(), feeds + 1);
+        // Into the satchel by the GUIDs the game gave, not with empty ones.
+        ASSERT_FALSE(inventory.itemChanges.empty());
+        EXPECT_EQ(inventory.itemChanges.back().itemGuid,
+                  sim::InventoryState::satchelItemGuid(sim::InventoryState::playerInventory, shown));
     } else {
         EXPECT_EQ(inventory.feed.size(), feeds);
     }
@@ -160,14 +164,26 @@ TEST_F(PanTest, AnUnconfirmedFindPaysNothingAndIsShownAgainInTheNextBatch) {
     EXPECT_FALSE(world().exists(object)) << "the first find's object went once it was put away";
 }
 
-TEST_F(PanTest, TheStateNumberIsDrawnAtTheTopLeftWhileTheStationStands) {
+// The state number is a developer's aid: drawn at the top-left in the developer mode only.
+TEST_F(PanTest, TheStateNumberIsDrawnAtTheTopLeftOnlyInTheDeveloperMode) {
+    const auto numberDrawn = [&] {
+        const auto& drawn = game->state<sim::Screen>().drawnLastFrame;
+        const std::string number =
+            ">" + std::to_string(manager().panInteraction()->state()) + "</FONT>"; // offering: 2
+        return std::any_of(drawn.begin(), drawn.end(), [&](const sim::Screen::Drawn& d) {
+            return d.text.find(number) != std::string::npos && d.x == 0.0f && d.y == 0.0f;
+        });
+    };
     game->runFrames(2);
-    const auto& drawn = game->state<sim::Screen>().drawnLastFrame;
-    const std::string number =
-        ">" + std::to_string(manager().panInteraction()->state()) + "</FONT>"; // offering: 2
-    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const sim::Screen::Drawn& d) {
-        return d.text.find(number) != std::string::npos && d.x == 0.0f && d.y == 0.0f;
-    }));
+    EXPECT_FALSE(numberDrawn());
+    EXPECT_TRUE(game->state<sim::Screen>().drawnLastFrame.empty()) << "a player sees no debug text";
+
+    rs::process().devToolsEnabled = true;
+    game->runFrames(2);
+    EXPECT_TRUE(numberDrawn());
+    rs::process().devToolsEnabled = false;
+    game->runFrames(2);
+    EXPECT_FALSE(numberDrawn());
 }
 
 struct HeadingCase {

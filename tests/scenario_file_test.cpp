@@ -95,6 +95,15 @@ std::string describe(const sim::ScenarioStep& s) {
     case Kind::Spot:
         std::snprintf(buf, sizeof buf, "spot %d %s", s.count, s.text.c_str());
         break;
+    case Kind::KnockDown:
+        std::snprintf(buf, sizeof buf, "knock down %u", s.ms);
+        break;
+    case Kind::BlockingArea:
+        std::snprintf(buf, sizeof buf, "blocking area %g %g %g size %g", n[0], n[1], n[2], n[3]);
+        break;
+    case Kind::Campfire:
+        std::snprintf(buf, sizeof buf, "campfire %g %g", n[0], n[1]);
+        break;
     case Kind::Expect:
         std::snprintf(buf, sizeof buf, "expect%s %s [%s] %s %d %s within %u", s.negated ? " no" : "",
                       seen[static_cast<int>(s.seen)], s.text.c_str(), s.name.c_str(), s.count,
@@ -138,6 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"WalkToWaterFast", "walk to water at 3 within 20000", "walk to water at 3 within 20000"},
         LineCase{"WalkTowards", "walk towards 180 for 2500 at 3", "walk towards 180 at 3 for 2500"},
         LineCase{"Face", "face -90", "face -90"},
+        LineCase{"Campfire", "campfire -55.5 1578.5", "campfire -55.5 1578.5"},
+        LineCase{"KnockDown", "knock down 1500", "knock down 1500"},
+        LineCase{"BlockingArea", "blocking area -56 1578 113 2", "blocking area -56 1578 113 size 2"},
         LineCase{"Press", "press INPUT_CONTEXT_X", "press INPUT_CONTEXT_X"},
         LineCase{"HoldUntilReleased", "hold INPUT_CONTEXT_Y", "hold INPUT_CONTEXT_Y 0"},
         LineCase{"HoldForATime", "hold INPUT_CONTEXT_Y 1500", "hold INPUT_CONTEXT_Y 1500"},
@@ -200,8 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineCase{"UnknownAction", "jump 3",
                  "unknown action 'jump' (seed, set, spot, place, walk, face, press, hold, release, equip, "
-                 "wait, key, "
-                 "event, cash, pan, loot, remove, fault, expect)"},
+                 "wait, key, event, cash, pan, loot, remove, fault, knock, campfire, blocking, expect)"},
         LineCase{"RemoveWithoutPed", "remove 1",
                  "missing 'ped', 'pan' or 'station': remove ped N (the Nth ped the plug-in made, 1 the "
                  "first), remove pan or remove station"},
@@ -307,7 +318,8 @@ TEST(ScenarioFileTest, NamesTheFileAndLineOfEveryBadLineAndKeepsTheGoodOnes) {
     EXPECT_EQ(
         problems[0],
         "docs/scenarios/t.txt:5: unknown action 'jump' (seed, set, spot, place, walk, face, press, hold, "
-        "release, equip, wait, key, event, cash, pan, loot, remove, fault, expect)");
+        "release, equip, wait, key, event, cash, pan, loot, remove, fault, knock, campfire, blocking, "
+        "expect)");
     EXPECT_EQ(problems[1], "docs/scenarios/t.txt:7: 'soon' is not a whole number: within MS");
     ASSERT_EQ(scenario.steps.size(), 3u);
     EXPECT_EQ(scenario.steps[0].line, 3);

@@ -44,7 +44,7 @@ BucketInteraction::BucketInteraction(GoldStandInterface* station, SharedControl*
       pourPrompt_(langFile().getString("prompts.pour"), hashName("INPUT_CONTEXT_ACTION"), 3) {
     for (Prompt* prompt : {&pickUpPrompt_, &dropPrompt_, &fillPrompt_, &pourPrompt_}) {
         prompt->hide();
-        prompt->setGroup(stationPromptGroup);
+        prompt->setGroup(promptGroup_);
     }
 }
 
@@ -365,7 +365,7 @@ void BucketInteraction::hideAllPrompts() {
 }
 
 void BucketInteraction::showGroupTitle() {
-    showPromptGroup(stationPromptGroup, langFile().getString("prompts.bucket"));
+    showPromptGroup(promptGroup_, langFile().getString("prompts.bucket"));
 }
 
 } // namespace rs

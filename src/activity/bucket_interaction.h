@@ -86,6 +86,7 @@ class BucketInteraction : public Executable {
     Prompt dropPrompt_;
     Prompt fillPrompt_;
     Prompt pourPrompt_;
+    std::int32_t promptGroup_ = stationPromptGroup(); // hashed once, shown every frame
     NamedTimer pickUpTimer_;
     NamedTimer pourTimer_;
     NamedTimer fillTimer_;

@@ -42,7 +42,7 @@ GoldPanInteraction::GoldPanInteraction(GoldStandInterface* station, RewardsGener
       leavePrompt_(langFile().getString("prompts.leave"), hashName("INPUT_CONTEXT_B"), 2) {
     for (Prompt* prompt : {&pickUpPrompt_, &*sweepPrompt_, &leavePrompt_}) {
         prompt->hide();
-        prompt->setGroup(stationPromptGroup);
+        prompt->setGroup(promptGroup_);
     }
 }
 
@@ -60,7 +60,8 @@ void GoldPanInteraction::update() {
         abandonBatch();
         stationNumber_ = station_->stationNumber();
     }
-    drawNumber(state_);
+    // The state number is a debugging aid, for the developer mode only.
+    if (process().devToolsEnabled) drawNumber(state_);
     switch (state_) {
     case WaitingForMaterial:
         waitForMaterial();
@@ -389,7 +390,7 @@ void GoldPanInteraction::recreateSweepPrompt(bool show) {
     sweepPrompt_->release();
     sweepPrompt_.reset();
     sweepPrompt_.emplace(langFile().getString("prompts.sweep"), hashName("INPUT_CONTEXT_A"), 4);
-    sweepPrompt_->setGroup(stationPromptGroup);
+    sweepPrompt_->setGroup(promptGroup_);
     if (show)
         sweepPrompt_->show();
     else
@@ -403,7 +404,7 @@ void GoldPanInteraction::hideAllPrompts() {
 }
 
 void GoldPanInteraction::showGroupTitle() {
-    showPromptGroup(stationPromptGroup, langFile().getString("prompts.gold_pan"));
+    showPromptGroup(promptGroup_, langFile().getString("prompts.gold_pan"));
 }
 
 float GoldPanInteraction::batchSize() const {

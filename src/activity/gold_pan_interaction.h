@@ -89,6 +89,7 @@ class GoldPanInteraction : public Executable {
     Prompt pickUpPrompt_;
     std::optional<Prompt> sweepPrompt_;
     Prompt leavePrompt_;
+    std::int32_t promptGroup_ = stationPromptGroup(); // hashed once, shown every frame
     std::int32_t state_ = WaitingForMaterial;
     std::int32_t findObject_ = 0;
     NamedTimer attachTimer_;

@@ -148,7 +148,7 @@ void GoldStandInterface::cleanUp() {
     bucketPoint_ = 0;
     pan_ = 0;
     location_ = nullptr;
-    ops::refreshScenarioPoints();
+    removeBlockingArea();
 }
 
 void GoldStandInterface::setBucketLevel(float level) {
@@ -173,9 +173,16 @@ void GoldStandInterface::placeBucket(Position& position, float heading) {
         position = groundPosition(position);
     }
     bucketPoint_ = ops::createScenarioPoint(hashName(scenario), position, heading, 0, 0, 0);
-    ops::refreshScenarioPoints();
-    ops::markScenarioBox(position,
-                         Position{plus(position.x, 2.0), plus(position.y, 2.0), plus(position.z, 2.0)}, 0, 6);
+    removeBlockingArea();
+    blockingArea_ = ops::addScenarioBlockingArea(
+        position, Position{plus(position.x, 2.0), plus(position.y, 2.0), plus(position.z, 2.0)}, 0, 6);
+}
+
+// Only our own area, and only while the game still knows it: the handle may be gone already.
+void GoldStandInterface::removeBlockingArea() {
+    if (blockingArea_ != 0 && ops::scenarioBlockingAreaExists(blockingArea_))
+        ops::removeScenarioBlockingArea(blockingArea_, false);
+    blockingArea_ = 0;
 }
 
 void GoldStandInterface::addBucketBlip() {

@@ -384,23 +384,36 @@ void RobberyInteraction::leaderGone() {
     finish();
 }
 
-// Read back from the leader as the rob task wrote it, while he is there to read.
+// Read back from the leader as the rob task wrote it, while he is there to read; what the game
+// refused to write on him, the task kept.
 void RobberyInteraction::rememberLoot() {
-    if (!ops::entityExists(leader_)) return;
-    lootCents_ = ops::readIntDecorator(leader_, "SH_Rillstone_loot_money");
-    lootItem_ = static_cast<std::uint32_t>(ops::readIntDecorator(leader_, "SH_Rillstone_loot_item"));
+    if (ops::entityExists(leader_)) {
+        lootCents_ = ops::readIntDecorator(leader_, "SH_Rillstone_loot_money");
+        lootItem_ = static_cast<std::uint32_t>(ops::readIntDecorator(leader_, "SH_Rillstone_loot_item"));
+    }
+    if (robTask_ && robTask_->keptMoneyCents()) lootCents_ = *robTask_->keptMoneyCents();
+    if (robTask_ && robTask_->keptItem()) lootItem_ = *robTask_->keptItem();
+}
+
+// What the leader took, as written on him, or as the task kept it when the game refused the write.
+std::int32_t RobberyInteraction::takenCents() const {
+    if (robTask_ && robTask_->keptMoneyCents()) return *robTask_->keptMoneyCents();
+    return ops::readIntDecorator(leader_, "SH_Rillstone_loot_money");
+}
+
+std::uint32_t RobberyInteraction::takenItem() const {
+    if (robTask_ && robTask_->keptItem()) return *robTask_->keptItem();
+    return static_cast<std::uint32_t>(ops::readIntDecorator(leader_, "SH_Rillstone_loot_item"));
 }
 
 bool RobberyInteraction::leaderCarriesLoot() const {
-    return ops::readIntDecorator(leader_, "SH_Rillstone_loot_money") > 0 ||
-           ops::readIntDecorator(leader_, "SH_Rillstone_loot_item") != 0;
+    return takenCents() > 0 || takenItem() != 0;
 }
 
 void RobberyInteraction::returnLoot() {
     // Both were written in whole units by the task; a decorator never written reads 0 and gives
     // nothing back.
-    giveBack(ops::readIntDecorator(leader_, "SH_Rillstone_loot_money"),
-             static_cast<std::uint32_t>(ops::readIntDecorator(leader_, "SH_Rillstone_loot_item")));
+    giveBack(takenCents(), takenItem());
 }
 
 void RobberyInteraction::giveBack(std::int32_t cents, std::uint32_t item) {

@@ -63,6 +63,8 @@ class RobberyInteraction : public Executable {
     void lootedLeader();
     void leaderGone();
     void rememberLoot();
+    std::int32_t takenCents() const;
+    std::uint32_t takenItem() const;
     void returnLoot();
     void giveBack(std::int32_t cents, std::uint32_t item);
     void holdPlayerUp(std::int32_t robber);
