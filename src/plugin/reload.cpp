@@ -13,6 +13,7 @@
 #include "facade/text.h"
 #include "facade/world.h"
 #include "plugin/dev_tools.h"
+#include "plugin/load_data.h"
 #include "plugin/process_objects.h"
 #include "robbery/robbery_interaction.h"
 
@@ -60,7 +61,7 @@ std::optional<DataProblem> unreadableWeight(const DictDataFile& table) {
 
 // The first problem of the folder as it is now, with its files loaded into `fresh`.
 std::optional<DataProblem> loadFresh(DataFiles& fresh) {
-    fresh.settings->load(dataFilePath("Settings.ini"), {{"DevTools", "0"}, {"BlipsMode", "1"}});
+    fresh.settings->load(dataFilePath("Settings.ini"), defaultSettings());
     for (const FreshFile& f : reloadedFiles) {
         auto& slot = fresh.*f.slot;
         slot = std::make_unique<DictDataFile>(dataFilePath(f.name));
