@@ -90,10 +90,7 @@ void RobberyInteraction::update() {
         if (robbers_.empty()) {
             // A trigger cut off before any robber was made: no station to rob, no robbery, and
             // none the moment the next station stands.
-            if (state_ != Idle) {
-                LogFile::write("RobberyInteraction: no station to rob, robbery called off");
-                callOff();
-            }
+            if (state_ != Idle) noStationToRob();
             hidePrompts();
             return;
         }
@@ -193,6 +190,8 @@ void RobberyInteraction::createRobbers() {
         LogFile::write("RobberyInteraction: robbers could not be created");
         return callOff();
     }
+    // The station went while the robbers' model loaded: they are let go unused.
+    if (!station_->isActive()) return noStationToRob();
     LogFile::write("RobberyInteraction: enemies created");
     scriptWait(500);
     for (const std::int32_t robber : robbers_) {
@@ -421,6 +420,11 @@ void RobberyInteraction::giveBack(std::int32_t cents, std::uint32_t item) {
     if (item == 0) return;
     // Refused (a full stack): the player is told, as for a find that does not fit.
     if (!addInventoryItem(player(), item, 1, "inventory_items", 0, true)) showItemNotAddedNotice(item);
+}
+
+void RobberyInteraction::noStationToRob() {
+    LogFile::write("RobberyInteraction: no station to rob, robbery called off");
+    callOff();
 }
 
 // No robbery after all: nothing of it stays, and this station may still have one, after a newly

@@ -71,6 +71,7 @@ class RobberyInteraction : public Executable {
     void allAttack();
     void finish();
     void callOff();
+    void noStationToRob();
 
     GoldStandInterface* station_;
     std::vector<std::int32_t> robbers_;
