@@ -12,6 +12,7 @@
 #include "data/dict_data_file.h"
 #include "plugin/process_objects.h"
 #include "sim/core_state.h"
+#include "sim/event_state.h"
 #include "sim/faults.h"
 #include "sim/input_state.h"
 #include "sim/inventory_state.h"
@@ -334,6 +335,23 @@ TEST_F(PanFlagTest, ATutorialFlagThatIsNotANumberDoesNotStopThePan) {
     EXPECT_FALSE(logHas("Something wrong happened"));
     EXPECT_EQ(logCount("Tutorials: triggered: how_to_3"), 1);
     EXPECT_NE(folder.read("TutorialFlags.dat").find("how_to_3=1\n"), std::string::npos);
+}
+
+// Another script has the station built anew while a find is held: no frame passes without a
+// station, and the batch still ends with the one it belonged to.
+TEST_F(PanTest, ABatchDoesNotGoOnAtAStationBuiltInPlaceOfItsOwn) {
+    ASSERT_TRUE(panUntilFind(true));
+    const int built = logCount("GoldStandInterface: station creation successfully");
+    game->state<sim::ScriptEvents>().inject(sim::joaat("EVENT_NETWORK_SCRIPT_EVENT"),
+                                            sim::joaat("RILLSTONE_CREATE_STATION"), 11);
+    ASSERT_TRUE(
+        runUntil([&] { return logCount("GoldStandInterface: station creation successfully") > built; }));
+    const int helpsBefore = helpCount("out_of_material");
+    game->runFor(3000);
+    EXPECT_EQ(panState(), rs::GoldPanInteraction::WaitingForMaterial);
+    EXPECT_EQ(manager().panInteraction()->findObject(), 0);
+    EXPECT_EQ(helpCount("out_of_material"), helpsBefore) << "nothing washed out at a new station";
+    EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr);
 }
 
 TEST_F(PanTest, ARobberyWhileThePanIsOfferedTakesTheOfferBack) {

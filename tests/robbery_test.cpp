@@ -495,8 +495,8 @@ TEST_F(DevRobberyTest, ASecondRobberyNeedsANewStationAndTheWarningComesOncePerRu
     EXPECT_EQ(warnings, 1);
 }
 
-// The trigger in play: the delay counts only time holding the pan without a break, and the view
-// must face within 0..90 or 270..359.
+// The trigger in play: the delay counts the time spent holding the pan at this station, across
+// the breaks between batches, and the view must face within 0..90 or 270..359.
 class TriggerTest : public RobberyTest {
   protected:
     void SetUp() override {
@@ -507,16 +507,31 @@ class TriggerTest : public RobberyTest {
     }
 };
 
-TEST_F(TriggerTest, OnlyUnbrokenTimeHoldingThePanCounts) {
+TEST_F(TriggerTest, TheTimeHoldingThePanAddsUpAcrossBreaks) {
     holdPan();
     game->runFor(100000);
     putPanDown();
-    game->runFor(1000);
+    game->runFor(200000); // not panning: not counted
     holdPan();
-    game->runFor(100000);
+    game->runFor(79000);
     EXPECT_EQ(state(), State::Idle);
     EXPECT_EQ(robbery().waitSeconds(), 180);
-    game->runFor(81000);
+    game->runFor(2500);
+    EXPECT_NE(state(), State::Idle);
+}
+
+TEST_F(TriggerTest, ANewStationStartsTheCountAgain) {
+    holdPan();
+    game->runFor(150000);
+    putPanDown();
+    sim::entities(*game).removePropset(rs::processObjects().station->propset());
+    ASSERT_TRUE(
+        game->runUntil([&] { return logHas("RillstoneManager: gold stand lost, cleaning up"); }, 3000));
+    buildStation();
+    holdPan();
+    game->runFor(150000);
+    EXPECT_EQ(state(), State::Idle) << "150 s here, not 300 s";
+    game->runFor(32000);
     EXPECT_NE(state(), State::Idle);
 }
 

@@ -29,6 +29,13 @@ bool bucketInHand() {
 
 } // namespace
 
+void BucketInteraction::relabelPrompts() {
+    pickUpPrompt_.setLabel(langFile().getString("prompts.pick_up"));
+    dropPrompt_.setLabel(langFile().getString("prompts.drop"));
+    fillPrompt_.setLabel(langFile().getString("prompts.fill"));
+    pourPrompt_.setLabel(langFile().getString("prompts.pour"));
+}
+
 BucketInteraction::BucketInteraction(GoldStandInterface* station, SharedControl* pickUpControl)
     : station_(station), pickUpControl_(pickUpControl),
       pickUpPrompt_(langFile().getString("prompts.pick_up"), hashName("INPUT_CONTEXT_X"), 2),

@@ -44,6 +44,8 @@ class BucketInteraction : public Executable {
     BucketInteraction(GoldStandInterface* station, SharedControl* pickUpControl = nullptr);
 
     void update() override;
+    // The labels from Lang.dat again, after it was reloaded.
+    void relabelPrompts();
 
     std::int32_t state() const { return state_; }
     std::int32_t putDownPoint() const { return putDownPoint_; }

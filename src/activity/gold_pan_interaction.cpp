@@ -55,7 +55,12 @@ void GoldPanInteraction::update() {
         abandonBatch();
         return;
     }
-    // A debugging aid: every player would see it otherwise.
+    // A station built in place of another leaves no frame without one: the batch ends all the same.
+    if (station_->stationNumber() != stationNumber_) {
+        abandonBatch();
+        stationNumber_ = station_->stationNumber();
+    }
+    // The state number is a debugging aid, for the developer mode only.
     if (process().devToolsEnabled) drawNumber(state_);
     switch (state_) {
     case WaitingForMaterial:
@@ -372,6 +377,12 @@ void GoldPanInteraction::backToWaitingForMaterial() {
     pickUpPrompt_.hide();
     station_->removeCradleBlip();
     state_ = WaitingForMaterial;
+}
+
+void GoldPanInteraction::relabelPrompts() {
+    pickUpPrompt_.setLabel(langFile().getString("prompts.pick_up"));
+    if (sweepPrompt_) sweepPrompt_->setLabel(langFile().getString("prompts.sweep"));
+    leavePrompt_.setLabel(langFile().getString("prompts.leave"));
 }
 
 void GoldPanInteraction::recreateSweepPrompt(bool show) {

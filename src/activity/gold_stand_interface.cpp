@@ -7,6 +7,7 @@
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
 #include "facade/text.h"
+#include "facade/wait_limit.h"
 #include "facade/world.h"
 #include "host/ops/entities.h"
 #include "host/ops/map.h"
@@ -21,7 +22,7 @@ namespace rs {
 namespace {
 
 constexpr std::uint32_t guidanceBlipStyle = 0x0C19DA63;
-constexpr std::uint32_t propsetLoadLimitMs = 2000;
+constexpr std::int32_t propsetLoadLimitMs = 2000;
 
 bool objectExists(std::int32_t object) {
     return ops::entityExists(object);
@@ -108,7 +109,8 @@ bool GoldStandInterface::create(GoldStandLocation* spot) {
     placeBucket(bucket, 0.0f);
 
     const std::uint32_t t0 = hostClockMs();
-    while (!ops::isPropsetReady(propset_) && hostClockMs() - t0 < propsetLoadLimitMs)
+    WaitLimit limit(propsetLoadLimitMs, propsetLoadLimitMs / 4);
+    while (!ops::isPropsetReady(propset_) && !limit.reached())
         scriptWait(0);
     LogFile::write("GoldStandInterface: propset loaded. took: " + std::to_string(hostClockMs() - t0));
 

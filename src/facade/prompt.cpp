@@ -71,6 +71,10 @@ void Prompt::apply() {
     }
 }
 
+void Prompt::setLabel(const std::string& label) {
+    ops::setPromptLabel(handle_, literalString(label.c_str()));
+}
+
 void Prompt::show() {
     visible_ = true;
     apply();

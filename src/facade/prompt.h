@@ -42,6 +42,9 @@ class Prompt {
     // The control is pressed now, whether or not the prompt is shown.
     bool isControlPressed() const;
     void setGroup(std::int32_t group);
+    // A new label, read from now on (the old text may go once this returns).
+    void setLabel(const std::string& label);
+    void setLabel(std::string&&) = delete;
     // Deletes the host prompt; the owner then frees the object. A second call does nothing.
     void release();
 

@@ -3,13 +3,13 @@
 #include "activity/rillstone_manager.h"
 #include "core/log_file.h"
 #include "core/named_timer.h"
-#include "data/data_files.h"
 #include "data/settings.h"
 #include "facade/text.h"
 #include "host/ops/decorators.h"
 #include "host/ops/player.h"
 #include "plugin/build_objects.h"
 #include "plugin/dev_tools.h"
+#include "plugin/load_data.h"
 #include "plugin/process_objects.h"
 #include "speech/playables.h"
 
@@ -43,10 +43,7 @@ bool startUp() {
     LogFile::write("Rillstone - 1.0.0\n"
                    "if you want to report an issue, please attach this file's contents.\n" +
                    std::string(75, '='));
-    processObjects().settings->load(dataFilePath("Settings.ini"), {{"DevTools", "0"}, {"BlipsMode", "1"}});
-    scriptWait(100);
-    if (!loadDataFiles()) return false;
-    scriptWait(100);
+    if (!loadData()) return false;
     ops::registerDecorator("SH_Rillstone_loot_item", 3);
     ops::registerDecorator("SH_Rillstone_loot_money", 3);
     createActivityObjects();
