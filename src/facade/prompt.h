@@ -52,6 +52,7 @@ class Prompt {
   private:
     void setMode();
     void apply();
+    void writeFlags(bool enabled, bool visible);
     bool latchedCompletion();
 
     std::int32_t handle_ = 0;
@@ -60,6 +61,11 @@ class Prompt {
     std::uint32_t control_ = 0;
     std::int32_t kind_ = 0;
     bool completedLatch_ = false;
+    // What the host holds: the game never changes a script's prompt flags by itself, so a flag
+    // is written only when it changes. Unknown until the first write after creation.
+    bool flagsWritten_ = false;
+    bool hostEnabled_ = false;
+    bool hostVisible_ = false;
 };
 
 // Shows a prompt group with its title this frame. The host reads the title when it draws the
