@@ -8,6 +8,7 @@
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
 #include "facade/world.h"
+#include "host/name_hash.h"
 #include "host/ops/entities.h"
 #include "host/ops/peds.h"
 #include "host/ops/player.h"
@@ -167,7 +168,7 @@ bool BucketInteraction::offerWater(bool full) {
     const bool depthOk = measured >= minWaterDepth && measured <= maxWaterDepth;
     fillPrompt_.setEnabled(depthOk && !full);
     if (fillPrompt_.isCompleted()) {
-        const std::uint32_t fill = hashName("WORLD_HUMAN_BUCKET_FILL");
+        constexpr std::uint32_t fill = constantHash("WORLD_HUMAN_BUCKET_FILL");
         ops::startScenarioInPlace(player(), fill, 2000, 1, fill, -1.0f, 0);
         state_ = Filling;
         return true;
@@ -229,7 +230,7 @@ void BucketInteraction::fill() {
     dropPrompt_.setEnabled(false);
     fillPrompt_.setEnabled(false);
     pourPrompt_.setEnabled(false);
-    if (ops::currentScenario(player()) != hashName("WORLD_HUMAN_BUCKET_FILL")) {
+    if (ops::currentScenario(player()) != constantHash("WORLD_HUMAN_BUCKET_FILL")) {
         // Ended or interrupted, the bucket counts as full.
         setState("bucket_is_full_tutorial", 1);
         station_->setBucketLevel(1.0f);

@@ -13,6 +13,7 @@
 #include "data/dict_data_file.h"
 #include "facade/text.h"
 #include "facade/world.h"
+#include "host/name_hash.h"
 #include "host/ops/animation.h"
 #include "host/ops/entities.h"
 #include "host/ops/math.h"
@@ -270,7 +271,7 @@ void GoldPanInteraction::showFind() {
     hideAllPrompts();
     // One event per find: the robbery's flag confirms on every frame it stays set.
     if (getState("reward_event_posted") == 0) {
-        const std::uint32_t leave = hashName("INPUT_CONTEXT_B");
+        constexpr std::uint32_t leave = constantHash("INPUT_CONTEXT_B");
         const bool confirmed = ops::controlPressedQuery(0, leave) || ops::controlReleasedQuery(0, leave) ||
                                station_->robberyInProgress();
         if (confirmed) {
@@ -295,7 +296,7 @@ void GoldPanInteraction::showFind() {
 }
 
 void GoldPanInteraction::postReward() {
-    postScriptEvent({static_cast<std::int32_t>(hashName("RILLSTONE_REWARD_FOUND")),
+    postScriptEvent({static_cast<std::int32_t>(constantHash("RILLSTONE_REWARD_FOUND")),
                      static_cast<std::int32_t>(rewards_->nextReward())});
 }
 

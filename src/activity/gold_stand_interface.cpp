@@ -8,6 +8,7 @@
 #include "data/dict_data_file.h"
 #include "facade/text.h"
 #include "facade/world.h"
+#include "host/name_hash.h"
 #include "host/ops/entities.h"
 #include "host/ops/map.h"
 #include "host/ops/propsets.h"
@@ -68,18 +69,18 @@ Position GoldStandInterface::standPosition() const {
     return location_ ? location_->standPosition : Position{};
 }
 
-std::int32_t GoldStandInterface::propsetObject(std::int32_t& handle, const char* model) {
+std::int32_t GoldStandInterface::propsetObject(std::int32_t& handle, std::uint32_t model) {
     if (handle != 0 && objectExists(handle)) return handle;
-    handle = findPropsetEntity(propset_, hashName(model));
+    handle = findPropsetEntity(propset_, model);
     return handle;
 }
 
 std::int32_t GoldStandInterface::pan() {
-    return propsetObject(pan_, "p_cs_miningpan01x");
+    return propsetObject(pan_, constantHash("p_cs_miningpan01x"));
 }
 
 std::int32_t GoldStandInterface::cradle() {
-    return propsetObject(cradle_, "p_goldcradlestand01x");
+    return propsetObject(cradle_, constantHash("p_goldcradlestand01x"));
 }
 
 bool GoldStandInterface::isPanAttached() {

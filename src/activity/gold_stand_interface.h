@@ -52,7 +52,7 @@ class GoldStandInterface {
     std::int32_t cradleBlip() const { return cradleBlip_; }
 
   private:
-    std::int32_t propsetObject(std::int32_t& handle, const char* model);
+    std::int32_t propsetObject(std::int32_t& handle, std::uint32_t model);
 
     GoldStandLocation* location_ = nullptr;
     std::int32_t bucketPoint_ = 0;

@@ -4,7 +4,7 @@
 #include "core/platform.h"
 #include "core/process.h"
 #include "host/ops/clock.h"
-#include "host/ops/math.h"
+#include "host/name_hash.h"
 
 namespace rs {
 
@@ -31,7 +31,7 @@ NamedTimer& NamedTimer::get(std::int32_t id) {
 }
 
 NamedTimer& NamedTimer::get(const char* name) {
-    return get(static_cast<std::int32_t>(ops::nameHash(name)));
+    return get(static_cast<std::int32_t>(nameHashOf(name)));
 }
 
 std::int64_t Stopwatch::now() const {

@@ -41,7 +41,13 @@ Position playerPosition() {
 }
 
 float distanceBetweenPositions(const Position& a, const Position& b) {
-    return ops::distanceBetweenPoints(a, b, 1);
+    // What the host answers, worked out here: the differences in single precision, the root of
+    // their squares rounded to single precision. The square of a float is exact in double, so
+    // the host's answer comes out bit for bit, and no "within reach" edge moves.
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    const double dz = a.z - b.z;
+    return static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
 }
 
 float distanceBetweenEntities(std::int32_t a, std::int32_t b) {
