@@ -1,6 +1,7 @@
 // World helpers against the simulated game: what the host is asked, and what the world does.
 #include "support/script_fixture.h"
 
+#include "core/host_clock.h"
 #include "core/process.h"
 #include "facade/world.h"
 #include "host/invoke.h"
@@ -632,6 +633,54 @@ TEST_F(WorldTest, PropsetReportsFinishedLoadingAfterItsDelay) {
 }
 
 } // namespace
+
+namespace {
+
+class FrameReadsTest : public WorldTest {
+  protected:
+    std::size_t callsOf(std::uint64_t op, std::size_t from) const {
+        std::size_t n = 0;
+        for (std::size_t k = from; k < game->trace().size(); ++k)
+            n += game->trace()[k].hash == op ? 1 : 0;
+        return n;
+    }
+};
+
+} // namespace
+
+// The player's position and the game clock are read once and shared until the script waits; by
+// the end of a wait the player may have walked, been teleported or respawned as another ped.
+TEST_F(FrameReadsTest, ThePlayerAndTheClockAreReadOnceUntilTheNextWait) {
+    constexpr std::uint64_t clockOp = 0x4F67E8ECA7D3F667;
+    world().placePlayer(rs::makePosition(1, 2, 100), 0);
+    const std::size_t mark = game->trace().size();
+    run([&] {
+        const std::uint32_t t0 = rs::hostClockMs();
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_EQ(rs::playerPosition().y, 2.0f);
+            EXPECT_EQ(rs::hostClockMs(), t0);
+        }
+        EXPECT_EQ(callsOf(entityCoords, mark), 1u);
+        EXPECT_EQ(callsOf(clockOp, mark), 1u);
+
+        // Moved while the script waits: read again.
+        world().placePlayer(rs::makePosition(1, 7, 100), 0);
+        rs::scriptWait(0);
+        EXPECT_EQ(rs::playerPosition().y, 7.0f);
+        EXPECT_GT(rs::hostClockMs(), t0);
+        EXPECT_EQ(callsOf(entityCoords, mark), 2u);
+        EXPECT_EQ(callsOf(clockOp, mark), 2u);
+
+        // Another ped is another read, even within the stretch.
+        const std::int32_t was = rs::process().playerPed;
+        rs::process().playerPed =
+            world().addObject(sim::joaat("P_PEBBLE01X"), rs::makePosition(9, 9, 100), 0).handle;
+        EXPECT_EQ(rs::playerPosition().x, 9.0f);
+        rs::process().playerPed = was;
+        EXPECT_EQ(rs::playerPosition().y, 7.0f);
+        EXPECT_EQ(callsOf(entityCoords, mark), 4u);
+    });
+}
 
 // Names written in the source are hashed without the host; the answer is the host's.
 TEST_F(WorldTest, ConstantNamesHashAsTheHostHashesThem) {

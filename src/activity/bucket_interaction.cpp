@@ -126,7 +126,7 @@ void BucketInteraction::carry() {
     pickUpPrompt_.hide();
     dropPrompt_.show();
     dropPrompt_.setEnabled(true);
-    ops::setCarrySetting(ops::playerCharacter(), 1.4f);
+    ops::setCarrySetting(player(), 1.4f);
     showGroupTitle();
 
     if (dropPrompt_.isCompleted()) {

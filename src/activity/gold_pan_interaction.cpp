@@ -194,6 +194,7 @@ void GoldPanInteraction::putPanInHand() {
         makePosition(e * (base.x * cosD + base.y * sinD), e * (base.y * cosD - base.x * sinD), base.z);
     ops::attachEntityToBone(station_->pan(), player(), handBone, offset, 0.0f, 0.0f, heading, 0, 1, 0, 0, 0,
                             0, 0, 0);
+    station_->forgetPanAttachment();
     LogFile::write("GoldPanInteraction: pan object attached to player");
     recreateSweepPrompt(true);
     state_ = Sweeping;

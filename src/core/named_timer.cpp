@@ -3,13 +3,14 @@
 #include "core/host_clock.h"
 #include "core/platform.h"
 #include "core/process.h"
-#include "host/ops/clock.h"
 #include "host/name_hash.h"
+#include "host/ops/clock.h"
 
 namespace rs {
 
 std::uint32_t hostClockMs() {
-    return ops::gameClockMs();
+    auto& clock = process().clockMs;
+    return clock.current() ? clock.value() : clock.remember(ops::gameClockMs());
 }
 
 NamedTimer::NamedTimer() : start_(hostClockMs()) {}

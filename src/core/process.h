@@ -4,6 +4,8 @@
 
 #include "core/keyboard_state.h"
 #include "core/named_timer.h"
+#include "host/frame_value.h"
+#include "host/position.h"
 
 #include <cstdint>
 #include <deque>
@@ -48,6 +50,14 @@ struct ProcessState {
     ProcessState& operator=(const ProcessState&) = delete;
 
     std::int32_t playerPed = 0;
+    // Read once until the next wait and shared by the frame's interactions: the player's
+    // position (with the ped it is of) and the game clock.
+    struct PedPosition {
+        std::int32_t ped = 0;
+        Position at;
+    };
+    host::FrameValue<PedPosition> playerPosition;
+    host::FrameValue<std::uint32_t> clockMs;
     bool devToolsEnabled = false;
     KeyboardState keyboard;
     std::map<std::int32_t, NamedTimer> timers;

@@ -33,7 +33,11 @@ float clampFloat(float v, float lo, float hi) {
 }
 
 Position entityPosition(std::int32_t entity) {
-    return ops::entityCoordinates(entity, 1, 0);
+    auto& player = process().playerPosition;
+    if (entity == 0 || entity != process().playerPed) return ops::entityCoordinates(entity, 1, 0);
+    if (!player.current() || player.value().ped != entity)
+        player.remember({entity, ops::entityCoordinates(entity, 1, 0)});
+    return player.value().at;
 }
 
 Position playerPosition() {
