@@ -7,6 +7,7 @@
 #include "host/invoke.h"
 #include "host/name_hash.h"
 #include "host/ops/math.h"
+#include "plugin/process_objects.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
 
