@@ -79,18 +79,19 @@ void RillstoneManager::update() {
 }
 
 void RillstoneManager::updateBlips() {
-    const Position player = playerPosition();
-    const std::int32_t playerZone = ops::mapZoneAt(player, 10);
     const GoldStandLocation* standing = isStationActive() ? station_->location() : nullptr;
     // Read once a frame, when first needed: a setting that does not parse throws at the same spot.
     std::optional<std::int32_t> blipsMode;
+    // Only the region mode asks which region the player is in.
+    std::optional<std::int32_t> playerZone;
     for (GoldStandLocation* spot : goldStandLocationsOfIds()) {
         if (standing != nullptr && standing->id != spot->id) {
             spot->removeBlip();
             continue;
         }
         if (!blipsMode) blipsMode = dataFiles().settings->getInt("BlipsMode");
-        if (*blipsMode == 2 && spot->zone != playerZone)
+        if (*blipsMode == 2 && !playerZone) playerZone = ops::mapZoneAt(playerPosition(), 10);
+        if (*blipsMode == 2 && spot->zone != *playerZone)
             spot->removeBlip();
         else if (spot->blip == 0)
             spot->addBlip();
