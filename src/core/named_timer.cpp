@@ -3,7 +3,6 @@
 #include "core/host_clock.h"
 #include "core/platform.h"
 #include "core/process.h"
-#include "host/name_hash.h"
 #include "host/ops/clock.h"
 
 namespace rs {
@@ -29,10 +28,6 @@ NamedTimer& NamedTimer::get(std::int32_t id) {
     auto it = timers.find(id);
     if (it == timers.end()) it = timers.emplace(id, NamedTimer(id)).first;
     return it->second;
-}
-
-NamedTimer& NamedTimer::get(const char* name) {
-    return get(static_cast<std::int32_t>(nameHashOf(name)));
 }
 
 std::int64_t Stopwatch::now() const {

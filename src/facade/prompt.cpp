@@ -56,27 +56,12 @@ void Prompt::setMode() {
     }
 }
 
-void Prompt::apply() {
-    // A hidden prompt is also disabled, whatever value it keeps for showing again.
-    writeFlags(visible_ && enabled_, visible_);
-}
-
 void Prompt::writeFlags(bool enabled, bool visible) {
     if (!flagsWritten_ || enabled != hostEnabled_) ops::setPromptEnabled(handle_, enabled ? 1 : 0);
     if (!flagsWritten_ || visible != hostVisible_) ops::setPromptVisible(handle_, visible ? 1 : 0);
     hostEnabled_ = enabled;
     hostVisible_ = visible;
     flagsWritten_ = true;
-}
-
-void Prompt::show() {
-    visible_ = true;
-    apply();
-}
-
-void Prompt::hide() {
-    visible_ = false;
-    apply();
 }
 
 void Prompt::setEnabled(bool value) {

@@ -31,8 +31,16 @@ class Prompt {
     Prompt(const Prompt&) = delete;
     Prompt& operator=(const Prompt&) = delete;
 
-    void show();
-    void hide();
+    // Inline: every interaction hides or shows each of its prompts every frame, and mostly
+    // nothing changes.
+    void show() {
+        visible_ = true;
+        apply();
+    }
+    void hide() {
+        visible_ = false;
+        apply();
+    }
     // While hidden the value is only kept; it shows when the prompt is shown again.
     void setEnabled(bool value);
     // False without asking the host while hidden or disabled.
@@ -51,7 +59,12 @@ class Prompt {
 
   private:
     void setMode();
-    void apply();
+    // A hidden prompt is also disabled, whatever value it keeps for showing again.
+    void apply() {
+        const bool enabled = visible_ && enabled_;
+        if (flagsWritten_ && enabled == hostEnabled_ && visible_ == hostVisible_) return;
+        writeFlags(enabled, visible_);
+    }
     void writeFlags(bool enabled, bool visible);
     bool latchedCompletion();
 

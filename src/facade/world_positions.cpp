@@ -33,8 +33,9 @@ float clampFloat(float v, float lo, float hi) {
 }
 
 Position entityPosition(std::int32_t entity) {
-    auto& player = process().playerPosition;
-    if (entity == 0 || entity != process().playerPed) return ops::entityCoordinates(entity, 1, 0);
+    ProcessState& p = process();
+    if (entity == 0 || entity != p.playerPed) return ops::entityCoordinates(entity, 1, 0);
+    auto& player = p.playerPosition;
     if (!player.current() || player.value().ped != entity)
         player.remember({entity, ops::entityCoordinates(entity, 1, 0)});
     return player.value().at;

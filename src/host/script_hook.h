@@ -49,8 +49,15 @@ namespace rs {
 void scriptWait(HookDword milliseconds);
 
 namespace host {
-// Waits so far. Between two changes of it no time passes for the game.
-std::uint32_t waitCount();
+namespace detail {
+// Counted by scriptWait only; it only ever grows (and wraps).
+inline std::uint32_t waits = 0;
+} // namespace detail
+// Waits so far. Between two changes of it no time passes for the game. Inline: every shared
+// read of a frame asks it.
+inline std::uint32_t waitCount() {
+    return detail::waits;
+}
 } // namespace host
 
 } // namespace rs
