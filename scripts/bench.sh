@@ -78,7 +78,11 @@ jq -r '
   | [$state,
      (if $f.error_occurred then "error: " + $f.error_message else ($f.real_time | tostring) end),
      (if ($b == null or $b.error_occurred) then "" else ($b.real_time | tostring) end),
-     ($f.host_calls // ""), ($f.allocs // ""), ($f.file_ops // "")] | @tsv' "$replay_json" |
+     ($f.host_calls // ""), ($f.allocs // ""), ($f.file_ops // "")] | @tsv' "$replay_json" >"$logs_dir/bench-states.tsv"
+# In the order bench/common/steady_states.h lists them.
+for state in $(sed -n 's/^ *"\([a-z_]*\)",.*/\1/p' bench/common/steady_states.h); do
+    grep -m1 "^$state"$'\t' "$logs_dir/bench-states.tsv" || true
+done |
     while IFS=$'\t' read -r state frame floor calls allocs files; do
         if [[ $frame == error:* ]]; then
             echo "| $state | | | | | | ${frame#error: } | | |"

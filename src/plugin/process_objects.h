@@ -17,6 +17,7 @@
 
 namespace rs {
 
+class FrameCosts;
 class GoldStandInterface;
 class RewardsGenerator;
 class RillstoneManager;
@@ -41,6 +42,8 @@ struct ProcessObjects : ProcessState,
     RobberyInteraction* robbery = nullptr;
 
     std::int32_t testPropset = 0;
+    // The frame-cost readout's frames, from the first switch to the developer mode on.
+    std::unique_ptr<FrameCosts> frameCosts;
     // Last error reported outside the guarded frame block, so a recurring one is shown once.
     std::string lastUnguardedError;
 };

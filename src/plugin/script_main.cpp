@@ -3,6 +3,7 @@
 #include "activity/rillstone_manager.h"
 #include "core/log_file.h"
 #include "core/named_timer.h"
+#include "core/platform.h"
 #include "data/data_files.h"
 #include "data/settings.h"
 #include "facade/text.h"
@@ -10,6 +11,7 @@
 #include "host/ops/player.h"
 #include "plugin/build_objects.h"
 #include "plugin/dev_tools.h"
+#include "plugin/frame_cost.h"
 #include "plugin/process_objects.h"
 #include "speech/playables.h"
 
@@ -72,6 +74,10 @@ bool startUp() {
 
 void runFrame() {
     ProcessObjects& p = processObjects();
+    // Timed only in the developer mode (frame_cost.h); the frame's own wait is the game's time.
+    FrameCosts* costs = p.devToolsEnabled ? p.frameCosts.get() : nullptr;
+    const std::uint64_t startCount = costs != nullptr ? platform::highResolutionCount() : 0;
+    const std::uint32_t startCalls = host::callCount();
     p.playerPed = readPlayerPed();
     p.frameTexts.beginFrame();
     try {
@@ -92,6 +98,8 @@ void runFrame() {
     } catch (const std::exception& error) {
         reportUnguardedError(error);
     }
+    if (costs != nullptr)
+        costs->add(platform::highResolutionCount() - startCount, host::callCount() - startCalls);
     scriptWait(0);
 }
 
