@@ -17,6 +17,7 @@
 #include "host/ops/propsets.h"
 #include "plugin/frame_cost.h"
 #include "plugin/process_objects.h"
+#include "plugin/reload.h"
 #include "speech/playables.h"
 
 #include <cstdio>
@@ -28,6 +29,7 @@ namespace {
 constexpr std::uint32_t keyF1 = 112;
 constexpr std::uint32_t keyF3 = 114;
 constexpr std::uint32_t keyF4 = 115;
+constexpr std::uint32_t keyF5 = 116;
 constexpr std::uint32_t keyK = 75;
 constexpr std::uint32_t keyN = 78;
 constexpr std::uint32_t keyX = 88;
@@ -116,11 +118,22 @@ void fillCradle() {
     station->setMaterialLevel(1.0f);
 }
 
+// The last test ped goes back to the game: one N press holds one ped, not one more each time.
+void releaseTestPed() {
+    ProcessObjects& p = processObjects();
+    if (p.testPed == 0) return;
+    if (ops::entityExists(p.testPed)) ops::releasePed(&p.testPed);
+    p.testPed = 0;
+}
+
 void spawnTestPed() {
+    releaseTestPed();
     const std::int32_t ped =
         spawnPed("G_M_M_UniCriminals_01", pointAhead(entityPosition(process().playerPed)));
+    if (ped == 0) return;
     ops::setPedSetting(ped, 6, 1);
     ops::writeIntDecorator(ped, "honor_override", 0);
+    processObjects().testPed = ped;
 }
 
 } // namespace
@@ -131,6 +144,7 @@ void toggleDevTools() {
         showMessage("Debug tools OFF");
         ops::setDevModeSwitch(p.playerPed, 0);
         ops::devModeOff(5);
+        releaseTestPed();
         p.devToolsEnabled = false;
     } else {
         showMessage("Debug tools ON");
@@ -153,6 +167,7 @@ void devToolsFrame() {
     if (released(keyN)) spawnTestPed();
     if (released(keyF4)) toggleFrameCostReadout();
     drawFrameCostReadout();
+    if (released(keyF5)) reloadDataFiles();
 }
 
 } // namespace rs

@@ -8,6 +8,7 @@
 #include "core/process.h"
 #include "data/data_files.h"
 #include "facade/facade_objects.h"
+#include "plugin/error_report.h"
 #include "speech/playables.h"
 #include "world/world_knowledge.h"
 
@@ -44,8 +45,12 @@ struct ProcessObjects : ProcessState,
     std::int32_t testPropset = 0;
     // The frame-cost readout's frames, from the first switch to the developer mode on.
     std::unique_ptr<FrameCosts> frameCosts;
-    // Last error reported outside the guarded frame block, so a recurring one is shown once.
-    std::string lastUnguardedError;
+    // The developer mode's N ped, held until the next is made or the mode goes off.
+    std::int32_t testPed = 0;
+    // Errors escaping a frame: from its guarded block, the developer frame and the F2 check.
+    ErrorReport frameErrors;
+    ErrorReport devFrameErrors;
+    ErrorReport devToggleErrors;
 };
 
 ProcessObjects& processObjects();
