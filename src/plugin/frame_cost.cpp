@@ -54,8 +54,8 @@ std::string FrameCosts::describe(const Summary& s) {
     char text[160];
     std::snprintf(
         text, sizeof text,
-        "frame cost over %zu frames: median %.1f us, p99 %.1f us, host calls per frame %u (at most %u)",
-        s.frames, s.medianUs, s.p99Us, s.medianHostCalls, s.maxHostCalls);
+        "frame cost over %u frames: median %.1f us, p99 %.1f us, host calls per frame %u (at most %u)",
+        static_cast<unsigned>(s.frames), s.medianUs, s.p99Us, s.medianHostCalls, s.maxHostCalls);
     return text;
 }
 
