@@ -20,6 +20,9 @@ set(RILLSTONE_FUZZ_CODE
     ${CMAKE_SOURCE_DIR}/src/core/log_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/text_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/platform_files_posix.cpp
+    ${CMAKE_SOURCE_DIR}/src/host/seam.cpp
+    ${CMAKE_SOURCE_DIR}/src/host/flight_recorder.cpp
+    ${CMAKE_SOURCE_DIR}/src/host/flight_codec.cpp
     ${RILLSTONE_FUZZ_DIR}/fuzz_platform.cpp
     ${RILLSTONE_FUZZ_DIR}/fuzz_support.cpp)
 

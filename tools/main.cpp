@@ -36,6 +36,12 @@ void usage() {
               "        invariant after every frame; prints the counts, fails with seed and frame;\n"
               "        --no-faults: a host without faults, --calm: the autopilot alone, --log: the\n"
               "        plug-in's log at the end\n"
+              "  replay REPORT [--until FRAME] [--calls] [--state]\n"
+              "        run the plug-in against a problem report's flight recording (no simulated\n"
+              "        world) and print what the player saw frame by frame and the log; stops at\n"
+              "        the first call that differs from the recording (exit 1); exit 2 for a\n"
+              "        report that is damaged or from another version; --calls every host call,\n"
+              "        --state each interaction's state when it changes\n"
               "  hash NAME...\n"
               "        the game's hash of each name, as RewardsTable.dat keys write it");
 }
@@ -54,6 +60,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(command, "hash") == 0) return tool::hashCommand(args);
     if (std::strcmp(command, "map") == 0) return tool::mapCommand(args);
     if (std::strcmp(command, "soak") == 0) return tool::soakCommand(args);
+    if (std::strcmp(command, "replay") == 0) return tool::replayCommand(args);
     std::fprintf(stderr, "rillstone: unknown command '%s'\n\n", command);
     usage();
     return 2;

@@ -5,6 +5,7 @@
 #include "core/process.h"
 #include "host/ops/clock.h"
 #include "host/ops/math.h"
+#include "host/seam.h"
 
 namespace rs {
 
@@ -35,7 +36,7 @@ NamedTimer& NamedTimer::get(const char* name) {
 }
 
 std::int64_t Stopwatch::now() const {
-    return platform::calendarSeconds();
+    return host::flight::calendar(platform::calendarSeconds());
 }
 
 void Stopwatch::start() {

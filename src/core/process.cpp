@@ -9,6 +9,7 @@
 #include "data/settings.h"
 #include "facade/feed_blocks.h"
 #include "facade/help_text.h"
+#include "host/seam.h"
 #include "speech/playables.h"
 #include "world/world_knowledge.h"
 
@@ -22,6 +23,7 @@ ProcessState::~ProcessState() = default;
 
 void resetProcess() {
     detail::processSlot() = std::make_unique<ProcessState>();
+    host::flight::restart();
 }
 
 } // namespace rs

@@ -79,6 +79,11 @@ struct ProcessState {
     std::int32_t testPropset = 0;
     // Last error reported outside the guarded frame block, so a recurring one is shown once.
     std::string lastUnguardedError;
+
+    // Problem reports: the calendar second of the last one written, and whether the player was
+    // told about them this game.
+    std::int64_t lastReportSeconds = 0;
+    bool reportHelpShown = false;
 };
 
 namespace detail {

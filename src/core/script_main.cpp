@@ -5,12 +5,14 @@
 #include "core/dev_tools.h"
 #include "core/log_file.h"
 #include "core/named_timer.h"
+#include "core/problem_report.h"
 #include "core/process.h"
 #include "data/data_files.h"
 #include "data/settings.h"
 #include "facade/text.h"
 #include "host/ops/decorators.h"
 #include "host/ops/player.h"
+#include "host/seam.h"
 #include "speech/playables.h"
 
 #include <exception>
@@ -21,6 +23,7 @@ namespace rs {
 namespace {
 
 constexpr std::uint32_t keyF2 = 113;
+constexpr std::uint32_t keyF6 = 117;
 constexpr const char* startUpFailedNotice = "Failed to load Rillstone, please check the logs for more info.";
 
 std::int32_t readPlayerPed() {
@@ -38,6 +41,18 @@ void report(const std::string& notice) {
     LogFile::write("Something wrong happened");
     LogFile::write(notice);
     showMessage(notice);
+    reportProblem(notice);
+}
+
+// FlightRecordingMiB: the recording's bound; a value that is no number keeps the default.
+void applyRecordingLimit() {
+    std::int32_t mib = 16;
+    try {
+        mib = process().settings->getInt("FlightRecordingMiB");
+    } catch (const std::exception&) {
+        LogFile::write("FlightRecordingMiB is not a number of MiB: the flight recording keeps 16");
+    }
+    host::flight::setLimitMiB(mib < 0 ? 0u : static_cast<std::uint32_t>(mib));
 }
 
 // An error outside the guarded block (a non-numeric "DevTools" read every frame) is reported
@@ -59,7 +74,9 @@ bool startUp() {
     LogFile::write("Rillstone - 1.0.0\n"
                    "if you want to report an issue, please attach this file's contents.\n" +
                    std::string(75, '='));
-    process().settings->load(dataFilePath("Settings.ini"), {{"DevTools", "0"}, {"BlipsMode", "1"}});
+    process().settings->load(dataFilePath("Settings.ini"),
+                             {{"DevTools", "0"}, {"BlipsMode", "1"}, {"FlightRecordingMiB", "16"}});
+    applyRecordingLimit();
     scriptWait(100);
     if (!loadDataFiles()) return false;
     scriptWait(100);
@@ -92,6 +109,7 @@ void runFrame() {
     } catch (const std::exception& error) {
         reportUnguardedError(error);
     }
+    if (p.devToolsEnabled && p.keyboard.wasReleased(keyF6, true)) reportProblem("F6 in the developer mode");
     scriptWait(0);
 }
 
@@ -120,14 +138,20 @@ void scriptMain() {
     }
 }
 
+void applyKeyEvent(const host::flight::KeyEvent& k) {
+    process().keyboard.onKey(k.key, k.repeats, k.scanCode, k.extended, k.altHeld, k.wasDownBefore, k.isUpNow);
+}
+
 void keyboardCallback(HookDword key, unsigned short repeats, unsigned char scanCode, int extended,
                       int altHeld, int wasDownBefore, int isUpNow) {
-    process().keyboard.onKey(static_cast<std::uint32_t>(key), repeats, scanCode, extended, altHeld,
-                             wasDownBefore, isUpNow);
+    // Handed to the script as its next frame begins (host/seam.h).
+    host::queueKey({static_cast<std::uint32_t>(key), repeats, scanCode, extended != 0, altHeld != 0,
+                    wasDownBefore != 0, isUpNow != 0});
 }
 
 bool libraryEntry(HookInstance instance, std::uint32_t reason) {
     if (reason == 1) {
+        host::setKeySink(applyKeyEvent);
         scriptRegister(instance, scriptMain);
         keyboardHandlerRegister(keyboardCallback);
     } else if (reason == 0) {

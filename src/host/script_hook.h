@@ -40,3 +40,11 @@ RS_HOOK_IMPORT void scriptWait(HookDword milliseconds);
 RS_HOOK_IMPORT void nativeInit(std::uint64_t hash);
 RS_HOOK_IMPORT void nativePush64(std::uint64_t value);
 RS_HOOK_IMPORT std::uint64_t* nativeCall();
+
+#if !defined(RS_HOOK_IMPLEMENTATION)
+namespace rs {
+// Inside the plug-in an unqualified scriptWait names this one: the hook's, with the wait and the
+// keyboard events that came during it recorded (host/seam.cpp).
+void scriptWait(HookDword milliseconds);
+} // namespace rs
+#endif
