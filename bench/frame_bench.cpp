@@ -4,9 +4,9 @@
 #include "bench_support.h"
 
 #include "activity/gold_stand_locations.h"
-#include "core/process.h"
-#include "core/script_main.h"
 #include "host/script_hook.h"
+#include "plugin/process_objects.h"
+#include "plugin/script_main.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
 #include "sim/event_state.h"

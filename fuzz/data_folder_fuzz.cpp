@@ -6,8 +6,8 @@
 // out at the end, or given as the one byte \x01, is missing from the folder.
 #include "fuzz_support.h"
 
-#include "core/process.h"
-#include "core/script_main.h"
+#include "plugin/process_objects.h"
+#include "plugin/script_main.h"
 #include "sim/game.h"
 #include "sim/screen_state.h"
 

@@ -1,8 +1,8 @@
 // The flight recording replayed: each example scenario, recorded in the simulated game, replays
 // against the plug-in's own code to the same log and to what the player saw.
-#include "core/problem_report.h"
-#include "core/process.h"
-#include "core/script_main.h"
+#include "plugin/problem_report.h"
+#include "plugin/process_objects.h"
+#include "plugin/script_main.h"
 #include "host/seam.h"
 #include "sim/autopilot_driver.h"
 #include "sim/game.h"

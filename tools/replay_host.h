@@ -2,7 +2,7 @@
 // recording, in order, and stops at the first call that differs from it.
 #pragma once
 
-#include "core/problem_report.h"
+#include "plugin/problem_report.h"
 #include "host/flight_codec.h"
 #include "host/seam.h"
 

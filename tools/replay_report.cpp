@@ -3,8 +3,8 @@
 #include "activity/bucket_interaction.h"
 #include "activity/gold_pan_interaction.h"
 #include "activity/rillstone_manager.h"
-#include "core/process.h"
-#include "core/script_main.h"
+#include "plugin/process_objects.h"
+#include "plugin/script_main.h"
 #include "robbery/robbery_interaction.h"
 #include "tools/report_file.h"
 
@@ -60,14 +60,14 @@ class ReplayFolder {
 };
 
 std::string statesText() {
-    const rs::RillstoneManager* m = rs::process().manager.get();
+    const rs::RillstoneManager* m = rs::processObjects().manager.get();
     if (m == nullptr) return "no activity yet";
     const auto state = [](const char* name, const auto* interaction) {
         return std::string(name) + " " +
                (interaction ? std::to_string(interaction->state()) : std::string("-"));
     };
     return state("pan", m->panInteraction()) + ", " + state("bucket", m->bucketInteraction()) + ", " +
-           state("robbery", m->robbery());
+           state("robbery", rs::processObjects().robbery);
 }
 
 // The process-wide objects of one replay, made and cleared whatever happens.

@@ -2,7 +2,7 @@
 // a scratch folder holding the data files the recording read.
 #pragma once
 
-#include "core/problem_report.h"
+#include "plugin/problem_report.h"
 #include "tools/commands.h"
 #include "tools/replay_host.h"
 #include "tools/replay_transcript.h"

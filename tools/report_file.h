@@ -2,7 +2,7 @@
 // of it is one clear error, never a crash or a hang.
 #pragma once
 
-#include "core/problem_report.h"
+#include "plugin/problem_report.h"
 #include "host/flight_codec.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "activity/gold_stand_interface.h"
 #include "activity/gold_stand_locations.h"
-#include "core/process.h"
+#include "plugin/process_objects.h"
 #include "sim/autopilot.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
@@ -239,7 +239,7 @@ void SoakPlayer::pilot(sim::Game& game) {
 // The autopilot starts from finding a spot: a station still standing is left behind first, far
 // enough for the plug-in to take it down. True once the new autopilot may start.
 bool SoakPlayer::leaveStation(sim::Game& game) {
-    const rs::GoldStandInterface* station = rs::process().station.get();
+    const rs::GoldStandInterface* station = rs::processObjects().station.get();
     const rs::GoldStandLocation* spot = station != nullptr ? station->location() : nullptr;
     sim::EntityState& world = sim::entities(game);
     const Position me = world.positionOf(world.player());

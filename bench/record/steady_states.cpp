@@ -3,7 +3,7 @@
 #include "activity/gold_stand_interface.h"
 #include "activity/rillstone_manager.h"
 #include "common/steady_states.h"
-#include "core/process.h"
+#include "plugin/process_objects.h"
 #include "robbery/robbery_interaction.h"
 #include "sim/activity_driver.h"
 #include "sim/core_state.h"
@@ -39,7 +39,7 @@ bool logHas(std::string_view text) {
 }
 
 rs::GoldStandInterface& station() {
-    return *rs::process().station;
+    return *rs::processObjects().station;
 }
 
 void placeOnGround(sim::Game& game, float x, float y) {
@@ -151,7 +151,7 @@ std::string withPanInHand(sim::Game& game) {
 }
 
 rs::RobberyInteraction& robbery() {
-    return *rs::process().manager->robbery();
+    return *rs::processObjects().robbery;
 }
 
 bool runUntilRobbery(sim::Game& game, std::int32_t state, std::uint32_t maxMs) {

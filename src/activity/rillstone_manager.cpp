@@ -21,7 +21,6 @@
 #include "host/ops/screen.h"
 #include "host/ops/text.h"
 #include "host/script_hook.h"
-#include "robbery/robbery_interaction.h"
 
 #include <optional>
 #include <string>
@@ -43,7 +42,8 @@ std::string fillItemNotice(const std::string& format, const char* itemName) {
 
 } // namespace
 
-RillstoneManager::RillstoneManager(GoldStandInterface* station, RewardsGenerator* rewards)
+RillstoneManager::RillstoneManager(GoldStandInterface* station, RewardsGenerator* rewards,
+                                   MakeRobbery makeRobbery)
     : station_(station), rewards_(rewards) {
     // Created and pushed in the order they run every frame.
     pan_ = std::make_unique<GoldPanInteraction>(station, rewards, &pickUpControl_);
@@ -52,8 +52,8 @@ RillstoneManager::RillstoneManager(GoldStandInterface* station, RewardsGenerator
     interactions_.push(bucket_.get());
     startProspecting_ = std::make_unique<StartProspectingInteraction>(station);
     interactions_.push(startProspecting_.get());
-    if (station_ != nullptr) {
-        robbery_ = std::make_unique<RobberyInteraction>(station_);
+    if (station_ != nullptr && makeRobbery != nullptr) {
+        robbery_ = makeRobbery(station_);
         interactions_.push(robbery_.get());
     }
 }
@@ -69,7 +69,7 @@ void RillstoneManager::removeStation() {
 }
 
 void RillstoneManager::update() {
-    process().eventOutbox->beginUpdate();
+    activityObjects().eventOutbox->beginUpdate();
     pickUpControl_.beginUpdate();
     updateBlips();
     interactions_.update();
@@ -88,7 +88,7 @@ void RillstoneManager::updateBlips() {
             spot->removeBlip();
             continue;
         }
-        if (!blipsMode) blipsMode = process().settings->getInt("BlipsMode");
+        if (!blipsMode) blipsMode = dataFiles().settings->getInt("BlipsMode");
         if (*blipsMode == 2 && spot->zone != playerZone)
             spot->removeBlip();
         else if (spot->blip == 0)
@@ -99,7 +99,7 @@ void RillstoneManager::updateBlips() {
 void RillstoneManager::handleScriptEvents() {
     // Every event is read before any is acted on: building a station waits for seconds, and
     // after a wait the host's queue is no longer this frame's.
-    ScriptEventOutbox& outbox = *process().eventOutbox;
+    ScriptEventOutbox& outbox = *activityObjects().eventOutbox;
     receivedEvents_.clear();
     const std::int32_t count = ops::pendingEventCount(1);
     for (std::int32_t i = 0; i < count; ++i) {

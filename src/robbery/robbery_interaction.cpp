@@ -295,7 +295,7 @@ void RobberyInteraction::startGetaway() {
         ops::setRobberFlag(robber, false);
     }
     scriptWait(50);
-    const WorldKnowledge* world = process().worldKnowledge.get();
+    const WorldKnowledge* world = worldObjects().worldKnowledge.get();
     const Town* town = world != nullptr ? world->nearestTown(playerPosition()) : nullptr;
     // Without a town in range the leader gets no getaway point; distance or loot still end it.
     if (town != nullptr) ops::getawayTo(leader_, townCentre(*town), 200.0f, 10.0f, 10.0f, 1);

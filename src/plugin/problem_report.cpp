@@ -1,10 +1,10 @@
-#include "core/problem_report.h"
+#include "plugin/problem_report.h"
 
 #include "core/log_file.h"
 #include "core/platform.h"
-#include "core/process.h"
 #include "facade/text.h"
 #include "host/seam.h"
+#include "plugin/process_objects.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -108,7 +108,7 @@ std::string encodeReport(const ReportContent& c) {
 }
 
 bool reportProblem(std::string_view reason) {
-    ProcessState& p = process();
+    ProcessObjects& p = processObjects();
     // Clock and calendar as the recording has them, so that a replay decides alike.
     const std::int64_t now = host::flight::calendar(platform::calendarSeconds());
     if (p.lastReportSeconds != 0 && now - p.lastReportSeconds < report_format::minimumSecondsApart &&

@@ -1,18 +1,18 @@
-#include "core/script_main.h"
+#include "plugin/script_main.h"
 
 #include "activity/rillstone_manager.h"
-#include "activity/startup_objects.h"
-#include "core/dev_tools.h"
 #include "core/log_file.h"
 #include "core/named_timer.h"
-#include "core/problem_report.h"
-#include "core/process.h"
 #include "data/data_files.h"
 #include "data/settings.h"
 #include "facade/text.h"
 #include "host/ops/decorators.h"
 #include "host/ops/player.h"
 #include "host/seam.h"
+#include "plugin/build_objects.h"
+#include "plugin/dev_tools.h"
+#include "plugin/problem_report.h"
+#include "plugin/process_objects.h"
 #include "speech/playables.h"
 
 #include <exception>
@@ -48,7 +48,7 @@ void report(const std::string& notice) {
 void applyRecordingLimit() {
     std::int32_t mib = 16;
     try {
-        mib = process().settings->getInt("FlightRecordingMiB");
+        mib = processObjects().settings->getInt("FlightRecordingMiB");
     } catch (const std::exception&) {
         LogFile::write("FlightRecordingMiB is not a number of MiB: the flight recording keeps 16");
     }
@@ -59,7 +59,7 @@ void applyRecordingLimit() {
 // like a guarded one, but only when its text changes, so screen and log are not flooded.
 void reportUnguardedError(const std::exception& error) {
     std::string notice = fatalNotice(error);
-    std::string& lastShown = process().lastUnguardedError;
+    std::string& lastShown = processObjects().lastUnguardedError;
     if (notice == lastShown) return;
     report(notice);
     lastShown = std::move(notice);
@@ -74,8 +74,8 @@ bool startUp() {
     LogFile::write("Rillstone - 1.0.0\n"
                    "if you want to report an issue, please attach this file's contents.\n" +
                    std::string(75, '='));
-    process().settings->load(dataFilePath("Settings.ini"),
-                             {{"DevTools", "0"}, {"BlipsMode", "1"}, {"FlightRecordingMiB", "16"}});
+    processObjects().settings->load(dataFilePath("Settings.ini"),
+                                    {{"DevTools", "0"}, {"BlipsMode", "1"}, {"FlightRecordingMiB", "16"}});
     applyRecordingLimit();
     scriptWait(100);
     if (!loadDataFiles()) return false;
@@ -88,7 +88,7 @@ bool startUp() {
 }
 
 void runFrame() {
-    ProcessState& p = process();
+    ProcessObjects& p = processObjects();
     p.playerPed = readPlayerPed();
     p.frameTexts.beginFrame();
     try {
