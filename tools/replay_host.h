@@ -2,9 +2,9 @@
 // recording, in order, and stops at the first call that differs from it.
 #pragma once
 
-#include "plugin/problem_report.h"
 #include "host/flight_codec.h"
 #include "host/seam.h"
+#include "plugin/problem_report.h"
 
 #include <cstdint>
 #include <deque>

@@ -89,6 +89,39 @@ struct ReplaySession {
 
 } // namespace
 
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::string line;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            out.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+} // namespace
+
+std::string compareLogTail(const std::string& log, const std::string& tail) {
+    const std::vector<std::string> got = lines(log), want = lines(tail);
+    if (want.size() > got.size())
+        return "the replay's log has " + std::to_string(got.size()) + " lines, the report's " +
+               std::to_string(want.size());
+    const std::size_t offset = got.size() - want.size();
+    for (std::size_t k = 0; k < want.size(); ++k)
+        if (got[offset + k] != want[k])
+            return "line " + std::to_string(offset + k + 1) + " of the replay's log is \"" + got[offset + k] +
+                   "\", the report has \"" + want[k] + "\"";
+    return "";
+}
+
 std::string formatSeenLine(const ReplayTranscript::Line& line) {
     char frame[32];
     std::snprintf(frame, sizeof frame, "frame %6llu  ", static_cast<unsigned long long>(line.frame));
@@ -148,6 +181,10 @@ ReplayOutcome replayReport(const rs::ReportContent& report, const RecordingSumma
     outcome.frames = host.frame();
     outcome.seen = transcript.lines;
     outcome.log = folder.log(logAtStop);
+    // A report of a whole recording ends its log where the recording ends; one cut short (until,
+    // divergence) says nothing of the log's end.
+    if (outcome.end == ReplayHost::End::Finished)
+        outcome.logDifference = compareLogTail(outcome.log, report.logTail);
     return outcome;
 }
 
@@ -225,8 +262,14 @@ int replayCommand(const Args& args) {
                      outcome.message.c_str());
         return 1;
     }
-    std::printf("replay: %llu frames, as recorded (%s)\n", static_cast<unsigned long long>(outcome.frames),
-                outcome.message.c_str());
+    if (!outcome.logDifference.empty()) {
+        std::fprintf(stderr, "rillstone replay: the replayed log parts from the report's copy: %s\n",
+                     outcome.logDifference.c_str());
+        return 1;
+    }
+    std::printf("replay: %llu frames, as recorded (%s)%s\n", static_cast<unsigned long long>(outcome.frames),
+                outcome.message.c_str(),
+                outcome.end == ReplayHost::End::Finished ? "; the log ends as the report's copy of it" : "");
     return 0;
 }
 

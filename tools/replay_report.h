@@ -29,7 +29,12 @@ struct ReplayOutcome {
     std::uint64_t frames = 0;
     std::vector<ReplayTranscript::Line> seen;
     std::string log; // Rillstone/Log.log as the replayed plug-in wrote it
+    // Whether the log ends as the report's own copy of the log does ("" when it does).
+    std::string logDifference;
 };
+
+// "" when `log` ends with the lines of `tail` (line ends read alike), else where they part.
+std::string compareLogTail(const std::string& log, const std::string& tail);
 
 // The report must have been checked (checkRecording). Runs in this process in the simulated
 // game's place: nothing else may use the host meanwhile.

@@ -2,8 +2,8 @@
 // of it is one clear error, never a crash or a hang.
 #pragma once
 
-#include "plugin/problem_report.h"
 #include "host/flight_codec.h"
+#include "plugin/problem_report.h"
 
 #include <cstdint>
 #include <map>

@@ -78,19 +78,24 @@ void Encoder::call(ByteSink& out, const CallEvent& c) {
     Site* site = nextSite();
     const std::uint64_t outsHash = outsHashOf(c);
     const std::uint64_t textHash = textHashOf(c);
-    const bool sameCall = site != nullptr && site->kind == Tag::CallFull && site->hash == c.hash &&
-                          site->argCount == c.argCount && site->resultCount == c.resultCount &&
-                          site->resultNull == c.resultNull &&
-                          std::memcmp(site->args, c.args, c.argCount * sizeof c.args[0]) == 0;
-    if (sameCall) {
+    const bool sameOperation = site != nullptr && site->kind == Tag::CallFull && site->hash == c.hash &&
+                               site->argCount == c.argCount && site->resultCount == c.resultCount &&
+                               site->resultNull == c.resultNull;
+    const bool sameCall =
+        sameOperation && std::memcmp(site->args, c.args, c.argCount * sizeof c.args[0]) == 0;
+    if (sameOperation) {
         const bool sameAnswer =
             std::memcmp(site->result, c.result, c.resultCount * sizeof c.result[0]) == 0 &&
             site->outsHash == outsHash && site->textHash == textHash;
-        if (sameAnswer) {
+        if (sameCall && sameAnswer) {
             out.put(static_cast<std::uint8_t>(Tag::CallSame));
             return;
         }
-        out.put(static_cast<std::uint8_t>(Tag::CallDelta));
+        // A handle made anew each frame moves its successors' arguments by the same step.
+        out.put(static_cast<std::uint8_t>(sameCall ? Tag::CallDelta : Tag::CallArgsDelta));
+        if (!sameCall)
+            for (std::size_t k = 0; k < c.argCount; ++k)
+                out.signedVarint(static_cast<std::int64_t>(c.args[k] - site->args[k]));
         for (std::size_t k = 0; k < c.resultCount; ++k)
             out.signedVarint(static_cast<std::int64_t>(c.result[k] - site->result[k]));
         // The written bytes and the text: 0 when as before, else spelt out.
@@ -311,6 +316,12 @@ bool Decoder::decodeCall(Tag tag, Event& e) {
             e.hasText = site->hasText;
             e.text = site->text;
         } else {
+            if (tag == Tag::CallArgsDelta)
+                for (std::uint64_t& a : e.args) {
+                    std::int64_t d = 0;
+                    if (!signedVarint(d)) return false;
+                    a += static_cast<std::uint64_t>(d);
+                }
             for (std::uint64_t& r : e.result) {
                 std::int64_t d = 0;
                 if (!signedVarint(d)) return false;
@@ -358,6 +369,7 @@ bool Decoder::next(Event& e) {
         switch (tag) {
         case Tag::CallSame:
         case Tag::CallDelta:
+        case Tag::CallArgsDelta:
         case Tag::CallFull:
             return decodeCall(tag, e);
         case Tag::Wait: {

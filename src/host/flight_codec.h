@@ -24,6 +24,7 @@ enum class Tag : std::uint8_t {
     File = 9,    // a data file's bytes, as read
     Repeat = 10, // the frame before, n times more
     Mark = 11,   // a note in the stream (a report written here)
+    CallArgsDelta = 12, // the site's operation again, arguments and answer as differences
 };
 
 enum class ClockKind : std::uint8_t { Tick = 0, Calendar = 1 };
