@@ -157,6 +157,10 @@ class StepParser {
             problem = pan();
         else if (a == "loot")
             problem = loot();
+        else if (a == "remove")
+            problem = remove();
+        else if (a == "fault")
+            problem = fault();
         else if (a == "set")
             problem = setting();
         else if (a == "seed") {
@@ -169,9 +173,7 @@ class StepParser {
         else
             return "unknown action '" + a +
                    "' (seed, set, place, walk, face, press, hold, release, equip, wait, key, event, cash, "
-                   "pan, "
-                   "loot, "
-                   "expect)";
+                   "pan, loot, remove, fault, expect)";
         if (!problem.empty()) return problem;
         if (const Word* extra = in_.peek()) return "unexpected '" + extra->text + "' after " + a;
         return {};
@@ -369,6 +371,31 @@ class StepParser {
         std::uint32_t n = 0;
         if (auto p = count(form, n); !p.empty()) return p;
         if (n == 0) return std::string("peds count from 1: ") + form;
+        step_.count = static_cast<std::int32_t>(n);
+        return {};
+    }
+
+    // The game removes the ped: gone, not killed.
+    std::string remove() {
+        step_.kind = ScenarioStep::Kind::RemovePed;
+        const char* form = "remove ped N, the Nth ped the plug-in made (1 the first)";
+        if (!in_.take("ped")) return std::string("missing 'ped': ") + form;
+        std::uint32_t n = 0;
+        if (auto p = count(form, n); !p.empty()) return p;
+        if (n == 0) return std::string("peds count from 1: ") + form;
+        step_.count = static_cast<std::int32_t>(n);
+        return {};
+    }
+
+    // The host's next opportunities of a fault strike; the name is checked when played.
+    std::string fault() {
+        step_.kind = ScenarioStep::Kind::Fault;
+        const char* form = "fault \"NAME\" [N], the next N (1) opportunities of a host fault";
+        if (auto p = quoted(form, step_.text); !p.empty()) return p;
+        std::uint32_t n = 1;
+        if (!in_.done())
+            if (auto p = count(form, n); !p.empty()) return p;
+        if (n == 0) return std::string("a fault that never strikes: ") + form;
         step_.count = static_cast<std::int32_t>(n);
         return {};
     }

@@ -34,10 +34,12 @@ struct ScenarioStep {
         SetCash,    // count: cents in the player's purse
         TakePan,    // the standing station's pan into the player's hand
         PutPanDown,
-        LootPed, // count: the script's ped, 1 the first it made
-        Setting, // name: the Settings.ini key; text: its value
-        Seed,    // count: the game's random seed
-        Expect,  // what, text, negated, prompt, count, within
+        LootPed,   // count: the script's ped, 1 the first it made
+        RemovePed, // count: the script's ped, 1 the first it made
+        Fault,     // text: the fault's name; count: how many of its next opportunities strike
+        Setting,   // name: the Settings.ini key; text: its value
+        Seed,      // count: the game's random seed
+        Expect,    // what, text, negated, prompt, count, within
     };
     // What an expectation looks at.
     enum class Seen { Log, Help, Message, Feed, Did, SeenLine, Prompt, Item, Cash };

@@ -2,6 +2,7 @@
 
 #include "sim/activity_driver.h"
 #include "sim/autopilot_driver.h"
+#include "sim/fault_driver.h"
 #include "sim/hook_driver.h"
 #include "sim/scenario_driver.h"
 
@@ -238,6 +239,16 @@ class Run {
             return simPlayerPutPanDown() != 0 || fail(&step, "the player holds no pan to put down");
         case Kind::LootPed:
             return lootPed(step);
+        case Kind::RemovePed: {
+            const int count = simScriptPedCount();
+            return simRemoveEntity(simScriptPed(step.count - 1)) != 0 ||
+                   fail(&step,
+                        "the plug-in holds " + std::to_string(count) + " ped" + (count == 1 ? "" : "s"));
+        }
+        case Kind::Fault:
+            return simForceFault(step.text.c_str(), step.count) != 0 ||
+                   fail(&step, "no host fault is called \"" + step.text +
+                                   "\" (sim/faults.h lists them: \"model never loads\", \"zero ped\", ...)");
         case Kind::Seed:
             simSeedRandom(static_cast<std::uint32_t>(step.count));
             return true;

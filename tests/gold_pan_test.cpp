@@ -8,8 +8,11 @@
 #include "activity/gold_stand_locations.h"
 #include "activity/rewards_generator.h"
 #include "activity/rillstone_manager.h"
+#include "data/data_files.h"
+#include "data/dict_data_file.h"
 #include "plugin/process_objects.h"
 #include "sim/core_state.h"
+#include "sim/faults.h"
 #include "sim/input_state.h"
 #include "sim/inventory_state.h"
 #include "sim/player_record.h"
@@ -249,6 +252,72 @@ TEST_F(PanTest, ABatchCutShortByTheStationGoingDoesNotGoOnAtTheNext) {
     EXPECT_EQ(panState(), rs::GoldPanInteraction::WaitingForMaterial);
     EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr) << "no walk to the new pan";
     EXPECT_EQ(helpCount("out_of_material"), helpsBefore) << "nothing washed out at a new station";
+}
+
+// The host deletes the pan while a find is held: the next batch waits for a pan instead of
+// walking the player to the world's origin and "attaching" nothing.
+TEST_F(PanTest, APanDeletedWhileAFindIsHeldStartsNoBatchAndWaitsForIt) {
+    ASSERT_TRUE(panUntilFind(true));
+    const float material = station().materialLevel();
+    const std::size_t opened = tasks().opened;
+    const auto attaches = game->callsTo(attachOp).size();
+    ASSERT_TRUE(sim::removeEntityNow(*game, stationObject("p_cs_miningpan01x")));
+    confirmFind();
+    game->runFor(3000);
+    EXPECT_EQ(panState(), rs::GoldPanInteraction::WaitingForPanObject);
+    EXPECT_EQ(logCount("GoldPanInteraction: waiting for pan object"), 1);
+    EXPECT_EQ(tasks().opened, opened) << "no walk";
+    EXPECT_EQ(station().materialLevel(), material) << "nothing spent";
+    EXPECT_EQ(game->callsTo(attachOp).size(), attaches);
+    EXPECT_EQ(logCount("GoldPanInteraction: pan object attached to player"), 1) << "the first batch's only";
+    EXPECT_EQ(rewardEvents(), 1) << "the find held was paid";
+}
+
+// The pan goes while the player walks to it and kneels: nothing is attached, nothing claimed.
+TEST_F(PanTest, APanDeletedDuringTheWalkIsNotAttached) {
+    ASSERT_TRUE(complete(pickUpLabel, "INPUT_CONTEXT_X"));
+    ASSERT_EQ(panState(), rs::GoldPanInteraction::AttachingPan);
+    ASSERT_TRUE(sim::removeEntityNow(*game, stationObject("p_cs_miningpan01x")));
+    game->runFor(5000);
+    EXPECT_EQ(game->callsTo(attachOp).size(), 0u);
+    EXPECT_EQ(logCount("GoldPanInteraction: pan object attached to player"), 0);
+    EXPECT_EQ(panState(), rs::GoldPanInteraction::WaitingForPanObject);
+    EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr) << "the kneel ended";
+}
+
+// The batch size is read before the walk is ordered: a value that is not a number leaves no
+// walk half begun, ordered again on every frame, and its notice comes once.
+TEST_F(PanTest, ABatchSizeThatIsNotANumberOrdersNoWalkAndIsReportedOnce) {
+    rs::generalMetaFile().setString("batch_material_decreament", "lots");
+    const std::size_t opened = tasks().opened;
+    ASSERT_TRUE(complete(pickUpLabel, "INPUT_CONTEXT_X"));
+    game->runFrames(60);
+    EXPECT_EQ(tasks().opened, opened) << "no walk ordered";
+    EXPECT_EQ(station().materialLevel(), 1.0f);
+    EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr);
+    const std::string fatal = "Fatal: invalid stof argument, check the logs for more info.";
+    EXPECT_EQ(logCount(fatal), 1);
+    EXPECT_EQ(logCount("Something wrong happened"), 1);
+    const auto& messages = game->state<sim::Screen>().messages;
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [&](const auto& m) { return m.text == fatal; }),
+              1);
+}
+
+// "how_to_3=yes" written by hand: the pan is offered all the same, and the flag written back.
+class PanFlagTest : public ActivityTest {};
+
+TEST_F(PanFlagTest, ATutorialFlagThatIsNotANumberDoesNotStopThePan) {
+    start();
+    rs::tutorialFlagsFile().setString("how_to_3", "yes");
+    buildStation(11);
+    fetchAndPourWater();
+    setBucketDown();
+    standByPan();
+    game->runFrames(3);
+    EXPECT_EQ(onScreen(pickUpLabel), 2);
+    EXPECT_FALSE(logHas("Something wrong happened"));
+    EXPECT_EQ(logCount("Tutorials: triggered: how_to_3"), 1);
+    EXPECT_NE(folder.read("TutorialFlags.dat").find("how_to_3=1\n"), std::string::npos);
 }
 
 TEST_F(PanTest, ARobberyWhileThePanIsOfferedTakesTheOfferBack) {

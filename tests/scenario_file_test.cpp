@@ -74,6 +74,12 @@ std::string describe(const sim::ScenarioStep& s) {
     case Kind::LootPed:
         std::snprintf(buf, sizeof buf, "loot ped %d", s.count);
         break;
+    case Kind::RemovePed:
+        std::snprintf(buf, sizeof buf, "remove ped %d", s.count);
+        break;
+    case Kind::Fault:
+        std::snprintf(buf, sizeof buf, "fault [%s] %d times", s.text.c_str(), s.count);
+        break;
     case Kind::Setting:
         std::snprintf(buf, sizeof buf, "Settings.ini %s=%s", s.name.c_str(), s.text.c_str());
         break;
@@ -136,6 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "event RILLSTONE_REWARD_FOUND = provision_gold_nugget"},
         LineCase{"SetCash", "cash $50", "cash 5000 cents"}, LineCase{"TakePan", "pan take", "pan take"},
         LineCase{"PutPanDown", "pan down", "pan down"}, LineCase{"LootPed", "loot ped 1", "loot ped 1"},
+        LineCase{"RemovePed", "remove ped 2", "remove ped 2"},
+        LineCase{"FaultOnce", "fault \"model never loads\"", "fault [model never loads] 1 times"},
+        LineCase{"FaultTimes", "fault \"zero ped\" 3", "fault [zero ped] 3 times"},
         LineCase{"SetSetting", "set DevTools 1", "Settings.ini DevTools=1"},
         LineCase{"Seed", "seed 21", "seed 21"},
         LineCase{"ExpectSeen", "expect seen \"prompt    Bucket: Pick Up\" within 3000",
@@ -178,7 +187,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{
             "UnknownAction", "jump 3",
             "unknown action 'jump' (seed, set, place, walk, face, press, hold, release, equip, wait, key, "
-            "event, cash, pan, loot, expect)"},
+            "event, cash, pan, loot, remove, fault, expect)"},
+        LineCase{"RemoveWithoutPed", "remove 1",
+                 "missing 'ped': remove ped N, the Nth ped the plug-in made (1 the first)"},
+        LineCase{"RemovePedZero", "remove ped 0",
+                 "peds count from 1: remove ped N, the Nth ped the plug-in made (1 the first)"},
+        LineCase{"FaultUnquoted", "fault zero",
+                 "the text goes in quotes: fault \"NAME\" [N], the next N (1) opportunities of a host fault"},
+        LineCase{
+            "FaultNever", "fault \"zero ped\" 0",
+            "a fault that never strikes: fault \"NAME\" [N], the next N (1) opportunities of a host fault"},
         LineCase{"QuotedAction", "\"place\" 1 2 3", "an action starts with its name, not a quoted text"},
         LineCase{
             "PlaceTooFewNumbers", "place 1 2",
@@ -269,7 +287,7 @@ TEST(ScenarioFileTest, NamesTheFileAndLineOfEveryBadLineAndKeepsTheGoodOnes) {
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0],
               "docs/scenarios/t.txt:5: unknown action 'jump' (seed, set, place, walk, face, press, hold, "
-              "release, equip, wait, key, event, cash, pan, loot, expect)");
+              "release, equip, wait, key, event, cash, pan, loot, remove, fault, expect)");
     EXPECT_EQ(problems[1], "docs/scenarios/t.txt:7: 'soon' is not a whole number: within MS");
     ASSERT_EQ(scenario.steps.size(), 3u);
     EXPECT_EQ(scenario.steps[0].line, 3);

@@ -7,8 +7,10 @@
 #include "plugin/process_objects.h"
 #include "sim/game.h"
 #include "tools/check_steps.h"
+#include "tools/folder_entries.h"
 #include "tools/scratch_folder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -47,7 +49,7 @@ class LogTap {
 
 // Settings.ini, read line by line with its own rule: section headers and "\" lines are
 // skipped, a bad line is skipped with a message rather than stopping anything.
-CheckedFile checkSettings(Findings& findings, rs::Settings& settings) {
+CheckedFile checkSettings(Findings& findings, rs::Settings& settings, const OddEntry* odd) {
     CheckedFile file{"Settings.ini"};
     const std::string path = rs::dataFilePath(file.name);
     file.present = fs::is_regular_file(path);
@@ -57,8 +59,10 @@ CheckedFile checkSettings(Findings& findings, rs::Settings& settings) {
     file.log = tap.messages();
     file.loaded = file.present;
     if (!file.present) {
-        Finding& f =
-            findings.warning(file.name, 0, "missing: DevTools and BlipsMode keep their defaults (0 and 1)");
+        Finding& f = findings.warning(file.name, 0,
+                                      odd != nullptr
+                                          ? oddEntryMessage(*odd)
+                                          : "missing: DevTools and BlipsMode keep their defaults (0 and 1)");
         for (const std::string& m : file.log)
             f.notes.push_back("the plug-in logs: " + m);
         return file;
@@ -91,7 +95,7 @@ struct DataFileSlot {
 
 // Loads one data file into its process-wide slot, as start-up does; a failed load is a finding.
 CheckedFile loadDataFile(Findings& findings, const DataFileSlot& d,
-                         const std::vector<std::string>& laterFiles) {
+                         const std::vector<std::string>& laterFiles, const OddEntry* odd) {
     CheckedFile file{d.name};
     const std::string path = rs::dataFilePath(d.name);
     file.present = fs::is_regular_file(path);
@@ -105,11 +109,13 @@ CheckedFile loadDataFile(Findings& findings, const DataFileSlot& d,
         std::vector<std::string> others;
         for (const std::string& later : laterFiles)
             others.push_back(later);
-        Finding& f = data->badLine() > 0
-                         ? findings.error(file.name, data->badLine(),
-                                          "the plug-in cannot read this line: " +
-                                              whyLineIsInvalid(data->badLineText()))
-                         : findings.error(file.name, 0, file.present ? "cannot be read" : "missing");
+        Finding& f = data->badLine() > 0 ? findings.error(file.name, data->badLine(),
+                                                          "the plug-in cannot read this line: " +
+                                                              whyLineIsInvalid(data->badLineText()))
+                                         : findings.error(file.name, 0,
+                                                          odd != nullptr ? oddEntryMessage(*odd)
+                                                          : file.present ? "cannot be read"
+                                                                         : "missing");
         for (const std::string& m : file.log)
             if (m.rfind("loading data file", 0) != 0 && m.rfind("data file found", 0) != 0)
                 f.notes.push_back("the plug-in logs: " + m);
@@ -130,7 +136,8 @@ CheckedFile loadDataFile(Findings& findings, const DataFileSlot& d,
         f.notes.push_back("the plug-in logs: TutorialFlags didn't load properly, continuing anyway.");
     }
     // A missing TutorialFlags.dat is a fresh install: every tutorial unseen, and the file is
-    // written at the first one shown.
+    // written at the first one shown. Anything else under its name is in the way of every save.
+    if (!d.required && odd != nullptr) findings.warning(file.name, 0, oddEntryMessage(*odd));
     *d.slot = std::move(data);
     return file;
 }
@@ -147,12 +154,24 @@ KnownKeys keysOf(const std::vector<KeyInfo>& keys) {
 CheckResult checkFolder(const fs::path& folder) {
     CheckResult result;
     Findings& findings = result.findings;
+    // Read before the copy, which leaves them out.
+    const std::vector<OddEntry> odd = oddEntries(folder);
+    const auto oddOf = [&](const std::string& name) -> const OddEntry* {
+        for (const OddEntry& e : odd)
+            if (e.name == name) return &e;
+        return nullptr;
+    };
+    for (const OddEntry& e : odd) {
+        const auto& known = dataFileNames();
+        if (std::find(known.begin(), known.end(), e.name) == known.end())
+            findings.warning(e.name, 0, oddEntryMessage(e));
+    }
     ScratchFolder scratch(folder);
     sim::Game game;
     rs::resetProcess();
     rs::ProcessObjects& p = rs::processObjects();
 
-    const CheckedFile settings = checkSettings(findings, *p.settings);
+    const CheckedFile settings = checkSettings(findings, *p.settings, oddOf("Settings.ini"));
     const DataFileSlot order[] = {
         {&p.langFile, "Lang.dat", true},
         {&p.generalMetaFile, "GeneralMeta.dat", true},
@@ -168,7 +187,8 @@ CheckResult checkFolder(const fs::path& folder) {
             later.push_back(order[j].name);
         // After a file that stops start-up, the later ones are checked all the same.
         const int before = findings.errors();
-        files.push_back(loadDataFile(findings, order[k], stopped ? std::vector<std::string>{} : later));
+        files.push_back(loadDataFile(findings, order[k], stopped ? std::vector<std::string>{} : later,
+                                     oddOf(order[k].name)));
         stopped = stopped || findings.errors() > before;
     }
     const CheckedFile& lang = files[0];

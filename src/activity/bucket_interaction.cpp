@@ -42,15 +42,16 @@ BucketInteraction::BucketInteraction(GoldStandInterface* station, SharedControl*
 }
 
 void BucketInteraction::update() {
-    // Tested before the gate below: a pick-up at a station that has gone would wait for good.
-    if (state_ == PickingUp && !station_->isActive()) state_ = WaitingForPickUp;
-    if (!station_->isActive()) {
-        // An interrupted carry or pour goes on from the same state at the next station; a
-        // put-down point of the station that went goes with it.
+    const bool active = station_->isActive();
+    if (leftBucket_ != 0) letGoOfLeftBucket(active);
+    // Gone, or replaced by another within a frame: what was under way there ends with it.
+    const std::uint32_t serving = active ? station_->stationNumber() : 0;
+    if (serving != stationNumber_) {
+        endStationWork();
+        stationNumber_ = serving;
+    }
+    if (!active) {
         hideAllPrompts();
-        if (putDownPoint_ != 0 && ops::scenarioPointExists(putDownPoint_))
-            ops::removeScenarioPoint(putDownPoint_);
-        putDownPoint_ = 0;
         return;
     }
     switch (state_) {
@@ -169,6 +170,7 @@ bool BucketInteraction::offerWater(bool full) {
     if (fillPrompt_.isCompleted()) {
         const std::uint32_t fill = hashName("WORLD_HUMAN_BUCKET_FILL");
         ops::startScenarioInPlace(player(), fill, 2000, 1, fill, -1.0f, 0);
+        fillTimer_.restart();
         state_ = Filling;
         return true;
     }
@@ -229,8 +231,14 @@ void BucketInteraction::fill() {
     dropPrompt_.setEnabled(false);
     fillPrompt_.setEnabled(false);
     pourPrompt_.setEnabled(false);
-    if (ops::currentScenario(player()) != hashName("WORLD_HUMAN_BUCKET_FILL")) {
-        // Ended or interrupted, the bucket counts as full.
+    bool ended = ops::currentScenario(player()) != hashName("WORLD_HUMAN_BUCKET_FILL");
+    if (!ended && fillTimer_.elapsedMs() > fillTimeoutMs) {
+        LogFile::write("BucketInteraction: the fill did not end in time, ended");
+        ops::endCurrentActivity(player(), 1, 1);
+        ended = true;
+    }
+    if (ended) {
+        // Ended, interrupted or cut short, the bucket counts as full.
         setState("bucket_is_full_tutorial", 1);
         station_->setBucketLevel(1.0f);
         state_ = Carrying;
@@ -284,6 +292,62 @@ void BucketInteraction::resetBucket() {
     setState("bucket_is_full_tutorial", 0);
     setState("water_depth_tutorial", 0);
     state_ = WaitingForPickUp;
+}
+
+// A carry goes on at the next station; a pick-up, fill, pour or put-down there does not: finished
+// later, it would fill the next cradle without a pour or place its bucket where the old one lies.
+void BucketInteraction::endStationWork() {
+    switch (state_) {
+    case PickingUp:
+        state_ = WaitingForPickUp;
+        break;
+    case Filling:
+        if (ops::currentScenario(player()) == hashName("WORLD_HUMAN_BUCKET_FILL"))
+            ops::endCurrentActivity(player(), 1, 1);
+        state_ = Carrying;
+        break;
+    case StartPouring:
+        state_ = Carrying;
+        break;
+    case Pouring:
+        if (ops::taskSequenceProgress(player()) != -1) ops::endCurrentActivity(player(), 1, 1);
+        state_ = Carrying;
+        break;
+    default:
+        break;
+    }
+    if (state_ == Carrying && (putDownPoint_ != 0 || !bucketInHand())) endPutDown();
+}
+
+// The bucket is set down, or on its way out of the hand, away from any station: the next
+// station's bucket starts at that station's own point.
+void BucketInteraction::endPutDown() {
+    if (putDownPoint_ != 0 && ops::scenarioPointExists(putDownPoint_))
+        ops::removeScenarioPoint(putDownPoint_);
+    putDownPoint_ = 0;
+    leftBucket_ = bucketObject_;
+    bucketObject_ = 0;
+    resetBucket();
+}
+
+void BucketInteraction::letGoOfLeftBucket(bool stationActive) {
+    if (!ops::entityExists(leftBucket_)) {
+        leftBucket_ = 0;
+        return;
+    }
+    if (bucketInHand()) {
+        // The put-down never came: the bucket is carried on.
+        if (stationActive && state_ == WaitingForPickUp) {
+            bucketObject_ = leftBucket_;
+            leftBucket_ = 0;
+            state_ = Carrying;
+        }
+        return;
+    }
+    ops::setEntityVisible(leftBucket_, 0);
+    ops::releaseEntityFromScript(leftBucket_, 0, 0);
+    ops::deleteObject(&leftBucket_);
+    leftBucket_ = 0;
 }
 
 void BucketInteraction::hideAllPrompts() {

@@ -125,10 +125,15 @@ void GoldPanInteraction::offerPan() {
         backToWaitingForMaterial();
         return;
     }
+    const std::int32_t pan = station_->pan();
+    if (pan == 0) {
+        waitForPanAgain();
+        return;
+    }
     station_->addCradleBlip();
     sweepPrompt_->hide();
     leavePrompt_.hide();
-    if (distanceBetweenEntities(player(), station_->pan()) > reachDistance || !handsEmpty()) {
+    if (distanceBetweenEntities(player(), pan) > reachDistance || !handsEmpty()) {
         pickUpPrompt_.hide();
         return;
     }
@@ -142,8 +147,17 @@ void GoldPanInteraction::offerPan() {
 }
 
 void GoldPanInteraction::walkToPan() {
+    // Read before anything is ordered: a value that is not a number throws here, every frame,
+    // with no walk begun and nothing spent.
+    const float batch = batchSize();
     station_->removeCradleBlip();
     const std::int32_t pan = station_->pan();
+    // The host may have deleted the pan since the last batch: no walk towards the origin, nothing
+    // spent, until the pan is back.
+    if (pan == 0) {
+        waitForPanAgain();
+        return;
+    }
     const Position target = addPositions(entityPosition(pan), scalePosition(rightDirection(pan), 0.5f));
     std::int32_t sequence = 0;
     ops::openTaskSequence(&sequence);
@@ -156,7 +170,7 @@ void GoldPanInteraction::walkToPan() {
     ops::performTaskSequence(player(), sequence);
     // The player has a copy; the host's pool of sequences is small.
     ops::releaseTaskSequence(&sequence);
-    const float left = station_->materialLevel() - batchSize();
+    const float left = station_->materialLevel() - batch;
     station_->setMaterialLevel(left);
     attachTimer_.restart();
     setState("pan_sequence_started", 0);
@@ -182,6 +196,14 @@ void GoldPanInteraction::attachPan() {
 
 void GoldPanInteraction::putPanInHand() {
     scriptWait(500);
+    // Gone during the walk or the wait: there is nothing to attach.
+    const std::int32_t pan = station_->pan();
+    if (pan == 0) {
+        LogFile::write("GoldPanInteraction: pan not attached, the pan object is gone");
+        ops::endCurrentActivity(player(), 1, 1);
+        waitForPanAgain();
+        return;
+    }
     const Position base = makePosition(-0.1f, -0.16f, -0.045f);
     const GoldStandLocation* spot = station_->location();
     const float heading = spot != nullptr ? spot->heading : 0.0f;
@@ -191,8 +213,7 @@ void GoldPanInteraction::putPanInHand() {
     const float cosD = ops::cosineOfDegrees(static_cast<float>(d));
     const Position offset =
         makePosition(e * (base.x * cosD + base.y * sinD), e * (base.y * cosD - base.x * sinD), base.z);
-    ops::attachEntityToBone(station_->pan(), player(), handBone, offset, 0.0f, 0.0f, heading, 0, 1, 0, 0, 0,
-                            0, 0, 0);
+    ops::attachEntityToBone(pan, player(), handBone, offset, 0.0f, 0.0f, heading, 0, 1, 0, 0, 0, 0, 0, 0);
     LogFile::write("GoldPanInteraction: pan object attached to player");
     recreateSweepPrompt(true);
     state_ = Sweeping;
@@ -252,8 +273,12 @@ void GoldPanInteraction::search() {
     ops::endCurrentActivity(player(), 1, 1);
     if (item != nullptr) {
         findObject_ = createObject(item->model, makePosition(0.0f, 0.0f, 0.0f), 0.0f, false, true);
-        ops::holdItemUp(player(), item->itemHash, findObject_, hashName("PrimaryItem"), item->holdState, 1, 0,
-                        -1.0f);
+        // Without its object the find cannot be held up; it is paid all the same (ShowingFind).
+        if (findObject_ != 0)
+            ops::holdItemUp(player(), item->itemHash, findObject_, hashName("PrimaryItem"), item->holdState,
+                            1, 0, -1.0f);
+        else
+            LogFile::write("GoldPanInteraction: find shown without its object");
     }
     station_->returnPan();
     enterShowingFind();
@@ -271,8 +296,9 @@ void GoldPanInteraction::showFind() {
     // One event per find: the robbery's flag confirms on every frame it stays set.
     if (getState("reward_event_posted") == 0) {
         const std::uint32_t leave = hashName("INPUT_CONTEXT_B");
-        const bool confirmed = ops::controlPressedQuery(0, leave) || ops::controlReleasedQuery(0, leave) ||
-                               station_->robberyInProgress();
+        // A find without its object is held by nobody: there is nothing to put away, it is paid.
+        const bool confirmed = findObject_ == 0 || ops::controlPressedQuery(0, leave) ||
+                               ops::controlReleasedQuery(0, leave) || station_->robberyInProgress();
         if (confirmed) {
             ops::endCurrentActivity(player(), 1, 1);
             postReward();
@@ -333,6 +359,12 @@ void GoldPanInteraction::abandonBatch() {
     dropFindObject();
     recreateSweepPrompt(false);
     state_ = WaitingForMaterial;
+}
+
+void GoldPanInteraction::waitForPanAgain() {
+    pickUpPrompt_.hide();
+    station_->removeCradleBlip();
+    state_ = WaitingForPanObject;
 }
 
 void GoldPanInteraction::backToWaitingForMaterial() {

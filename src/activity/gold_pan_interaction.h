@@ -69,6 +69,7 @@ class GoldPanInteraction : public Executable {
 
     bool cradleUnusable() const;
     void backToWaitingForMaterial();
+    void waitForPanAgain();
     void abandonBatch();
     void putPanInHand();
     void giveUpAttaching(const char* why);

@@ -100,6 +100,7 @@ bool GoldStandInterface::create(GoldStandLocation* spot) {
         LogFile::write("GoldStandInterface: propset could not be spawned");
         return false;
     }
+    ++stationNumber_;
     LogFile::write("GoldStandInterface: propset created. location id: " + std::to_string(spot->id) +
                    ", coords: " + positionText(spot->standPosition));
 

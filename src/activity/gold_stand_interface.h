@@ -22,6 +22,9 @@ class GoldStandInterface {
     float materialLevel() const { return materialLevel_; }
     std::int32_t bucketPoint() const { return bucketPoint_; }
     bool robberyInProgress() const { return robberyInProgress_; }
+    // A new number for every station built (0 before the first): work begun at one station is
+    // told from the next even when no frame passed between them.
+    std::uint32_t stationNumber() const { return stationNumber_; }
     void setRobberyInProgress(bool flag) { robberyInProgress_ = flag; }
 
     // The prop set's objects, looked up again when the stored handle no longer names one.
@@ -66,6 +69,7 @@ class GoldStandInterface {
     std::int32_t bucketBlip_ = 0;
     std::int32_t cradleBlip_ = 0;
     bool robberyInProgress_ = false;
+    std::uint32_t stationNumber_ = 0;
 };
 
 } // namespace rs

@@ -14,6 +14,7 @@
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
 #include "data/settings.h"
+#include "facade/item_notice.h"
 #include "facade/text.h"
 #include "facade/world.h"
 #include "host/ops/events.h"
@@ -26,21 +27,6 @@
 #include <string>
 
 namespace rs {
-
-namespace {
-
-constexpr std::size_t maxNoticeLength = 199;
-
-// The notice's one "%s" replaced by the item's name; every other byte stays as written.
-std::string fillItemNotice(const std::string& format, const char* itemName) {
-    std::string text = format;
-    const std::size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, itemName ? itemName : "");
-    if (text.size() > maxNoticeLength) text.resize(maxNoticeLength);
-    return text;
-}
-
-} // namespace
 
 RillstoneManager::RillstoneManager(GoldStandInterface* station, RewardsGenerator* rewards,
                                    MakeRobbery makeRobbery)
@@ -148,11 +134,7 @@ void RillstoneManager::onRewardFound(std::uint32_t itemHash) {
         return;
     }
     if (item->itemHash == hashName("provision_pebble")) return;
-    if (item->give(1) == hashName("ERROR_ITEM_CANNOT_BE_ADDED")) {
-        const char* name = ops::itemDisplayName(0, item->itemHash);
-        showHelpText(fillItemNotice(langFile().getString("tutorial.inventory_item_could_not_be_added"), name),
-                     5000);
-    }
+    if (item->give(1) == hashName("ERROR_ITEM_CANNOT_BE_ADDED")) showItemNotAddedNotice(item->itemHash);
 }
 
 void RillstoneManager::onCreateStation(std::int32_t id) {

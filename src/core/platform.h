@@ -18,6 +18,11 @@ std::int64_t calendarSeconds();
 // Local broken-down time of a calendar second count.
 std::tm localTime(std::int64_t seconds);
 
+// A new, empty file for writing in text mode, made by this call alone: whatever stands at the
+// path is removed first if it is a file or a link (the link itself, never what it names), and
+// the file is created exclusively, so nothing is ever written through a link or into a file
+// another program made meanwhile. Null when that failed (a folder of that name, say).
+std::FILE* createNewFile(const char* path);
 // Pushes what was written to an open file through to the disk; false when that failed.
 bool flushToDisk(std::FILE* file);
 // Puts the file `from` in place of `to` in one step, replacing it when it exists; a read-only
@@ -26,8 +31,9 @@ bool replaceFile(const char* from, const char* to);
 
 // Makes a folder (its parent must exist); true when it exists afterwards.
 bool makeFolder(const char* path);
-// Creates a file that did not exist, for writing bytes; null when it existed or failed.
-std::FILE* createNewFile(const char* path);
+// Creates a file that did not exist, for writing bytes as they are; null when anything of that
+// name existed (nothing is replaced) or it failed.
+std::FILE* createExclusiveBinaryFile(const char* path);
 // The names of the plain files in a folder (empty when it cannot be read).
 std::vector<std::string> filesIn(const char* folder);
 

@@ -11,6 +11,16 @@
 
 namespace rs::platform {
 
+std::FILE* createNewFile(const char* path) {
+    // unlink removes a link, not its target; a folder stays and makes the open below fail.
+    unlink(path);
+    const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, "w");
+    if (file == nullptr) close(fd);
+    return file;
+}
+
 bool flushToDisk(std::FILE* file) {
     return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
 }
@@ -29,8 +39,8 @@ bool makeFolder(const char* path) {
     return mkdir(path, 0755) == 0 || (stat(path, &existing) == 0 && S_ISDIR(existing.st_mode));
 }
 
-std::FILE* createNewFile(const char* path) {
-    const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+std::FILE* createExclusiveBinaryFile(const char* path) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return nullptr;
     std::FILE* file = fdopen(fd, "wb");
     if (file == nullptr) close(fd);

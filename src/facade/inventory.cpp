@@ -54,7 +54,11 @@ bool addInventoryItem(std::int32_t character, std::uint32_t itemHash, std::int32
     alignas(8) std::uint64_t slotRecord[12] = {};
     const bool added = ops::addItemsToInventory(inventory, itemRecord, slotRecord, itemHash, addItemKind,
                                                 count, addItemSlot);
-    if (added && character == process().playerPed && showFeed)
+    if (!added)
+        LogFile::write(
+            "failed to add item to inventory: " + std::to_string(static_cast<std::int32_t>(itemHash)) +
+            ", count: " + std::to_string(count));
+    else if (character == process().playerPed && showFeed)
         showTransactionFeed(true, itemHash, textureDictionary, textureHash);
     return added;
 }

@@ -76,7 +76,7 @@ void pruneOldReports() {
 }
 
 bool writeFile(const std::string& path, const std::string& bytes) {
-    std::FILE* file = platform::createNewFile(path.c_str());
+    std::FILE* file = platform::createExclusiveBinaryFile(path.c_str());
     if (file == nullptr) return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
@@ -107,7 +107,9 @@ std::string encodeReport(const ReportContent& c) {
     return head + body;
 }
 
-bool reportProblem(std::string_view reason) {
+namespace {
+
+bool writeReport(std::string_view reason) {
     ProcessObjects& p = processObjects();
     // Clock and calendar as the recording has them, so that a replay decides alike.
     const std::int64_t now = host::flight::calendar(platform::calendarSeconds());
@@ -138,6 +140,17 @@ bool reportProblem(std::string_view reason) {
         return true;
     } catch (...) {
         // Out of memory or the like: the game goes on without a report.
+        return false;
+    }
+}
+
+} // namespace
+
+bool reportProblem(std::string_view reason) {
+    // Nothing here may break the game: a report that cannot be made is not made.
+    try {
+        return writeReport(reason);
+    } catch (...) {
         return false;
     }
 }

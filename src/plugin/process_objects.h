@@ -8,6 +8,7 @@
 #include "core/process.h"
 #include "data/data_files.h"
 #include "facade/facade_objects.h"
+#include "plugin/error_report.h"
 #include "speech/playables.h"
 #include "world/world_knowledge.h"
 
@@ -41,8 +42,10 @@ struct ProcessObjects : ProcessState,
     RobberyInteraction* robbery = nullptr;
 
     std::int32_t testPropset = 0;
-    // Last error reported outside the guarded frame block, so a recurring one is shown once.
-    std::string lastUnguardedError;
+    // Errors escaping a frame: from its guarded block, the developer frame and the F2 check.
+    ErrorReport frameErrors;
+    ErrorReport devFrameErrors;
+    ErrorReport devToggleErrors;
 
     // Problem reports: the calendar second of the last one written, and whether the player was
     // told about them this game.

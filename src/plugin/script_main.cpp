@@ -37,13 +37,6 @@ std::string fatalNotice(const std::exception& error) {
     return text;
 }
 
-void report(const std::string& notice) {
-    LogFile::write("Something wrong happened");
-    LogFile::write(notice);
-    showMessage(notice);
-    reportProblem(notice);
-}
-
 // FlightRecordingMiB: the recording's bound; a value that is no number keeps the default.
 void applyRecordingLimit() {
     std::int32_t mib = 16;
@@ -55,19 +48,10 @@ void applyRecordingLimit() {
     host::flight::setLimitMiB(mib < 0 ? 0u : static_cast<std::uint32_t>(mib));
 }
 
-// An error outside the guarded block (a non-numeric "DevTools" read every frame) is reported
-// like a guarded one, but only when its text changes, so screen and log are not flooded.
-void reportUnguardedError(const std::exception& error) {
-    std::string notice = fatalNotice(error);
-    std::string& lastShown = processObjects().lastUnguardedError;
-    if (notice == lastShown) return;
-    report(notice);
-    lastShown = std::move(notice);
-}
-
 } // namespace
 
 bool startUp() {
+    process().reportProblem = [](std::string_view reason) { reportProblem(reason); };
     NamedTimer startUpTimer;
     process().playerPed = readPlayerPed();
     LogFile::clear();
@@ -91,23 +75,28 @@ void runFrame() {
     ProcessObjects& p = processObjects();
     p.playerPed = readPlayerPed();
     p.frameTexts.beginFrame();
+    // A bad value in the data throws on every frame it is read: each report logs and shows a
+    // text once and counts its repeats.
     try {
         advancePlayables();
         flushHelpText();
         if (p.manager) p.manager->update();
+        p.frameErrors.noError();
     } catch (const std::exception& error) {
-        report(fatalNotice(error));
+        p.frameErrors.report(fatalNotice(error));
     }
     // Guarded apart, so that a fault in the developer frame cannot keep F2 from switching it off.
     try {
         if (p.devToolsEnabled) devToolsFrame();
+        p.devFrameErrors.noError();
     } catch (const std::exception& error) {
-        reportUnguardedError(error);
+        p.devFrameErrors.report(fatalNotice(error));
     }
     try {
         if (p.settings->getBool("DevTools") && p.keyboard.wasReleased(keyF2, true)) toggleDevTools();
+        p.devToggleErrors.noError();
     } catch (const std::exception& error) {
-        reportUnguardedError(error);
+        p.devToggleErrors.report(fatalNotice(error));
     }
     if (p.devToolsEnabled && p.keyboard.wasReleased(keyF6, true)) reportProblem("F6 in the developer mode");
     scriptWait(0);

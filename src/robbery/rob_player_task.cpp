@@ -10,6 +10,7 @@
 #include "host/ops/player.h"
 #include "host/ops/tasks.h"
 #include "host/script_hook.h"
+#include "robbery/ped_presence.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +32,7 @@ void RobPlayerTask::step() {
     const std::int32_t player = process().playerPed;
     switch (state_) {
     case Begin:
-        if (ops::isPedDead(ped_)) {
+        if (pedDeadOrGone(ped_)) {
             state_ = Done;
             return;
         }
@@ -43,12 +44,12 @@ void RobPlayerTask::step() {
         state_ = Pause;
         return;
     case Pause:
-        state_ = ops::isPedDead(ped_) ? Done : ApproachPlayer;
+        state_ = pedDeadOrGone(ped_) ? Done : ApproachPlayer;
         return;
     case ApproachPlayer:
         if (playerArmed()) return attack("RobPlayerTask: player is armed, attacking");
         // A leader killed on the way would never come within reach.
-        if (ops::isPedDead(ped_)) {
+        if (pedDeadOrGone(ped_)) {
             state_ = Done;
             return;
         }
@@ -60,7 +61,7 @@ void RobPlayerTask::step() {
     case AwaitHoldUp:
         if (playerArmed())
             return attack("RobPlayerTask: player is armed during robbery interaction, attacking");
-        if (ops::isPedDead(ped_))
+        if (pedDeadOrGone(ped_))
             state_ = Done;
         else if (ops::isHeldUp(player))
             state_ = TakeLoot;
@@ -84,7 +85,7 @@ void RobPlayerTask::takeLoot() {
     const std::int32_t player = process().playerPed;
     scriptWait(500);
     // Killed during the wait: a dead man takes nothing.
-    if (ops::isPedDead(ped_)) return;
+    if (pedDeadOrGone(ped_)) return;
     ops::endCurrentActivity(ped_, 0, 0);
     speakLine(ped_, "AMBUSH_NR1_ROBEND", nullptr);
     if (amountCents_ > 0) {

@@ -56,10 +56,15 @@ class RobberyInteraction : public Executable {
     void startGetaway();
     void getaway();
     bool leaderCarriesLoot() const;
+    void lootedLeader();
+    void leaderGone();
+    void rememberLoot();
     void returnLoot();
+    void giveBack(std::int32_t cents, std::uint32_t item);
     void holdPlayerUp(std::int32_t robber);
     void allAttack();
     void finish();
+    void callOff();
 
     GoldStandInterface* station_;
     std::vector<std::int32_t> robbers_;
@@ -68,6 +73,9 @@ class RobberyInteraction : public Executable {
     std::unique_ptr<RobPlayerTask> robTask_;
     std::int32_t state_ = Idle;
     std::int32_t waitSeconds_ = 0;
+    // What the leader carries, as read back when the rob task ended.
+    std::int32_t lootCents_ = 0;
+    std::uint32_t lootItem_ = 0;
     Prompt surrenderPrompt_;
     Prompt reachForWeaponPrompt_;
 };
