@@ -203,6 +203,27 @@ TEST(ProblemReport, F6WritesOneReportAMinuteThatReplaysToItsOwnLog) {
     EXPECT_NE(outcome.log.find("a problem report goes to"), std::string::npos);
 }
 
+TEST(ProblemReport, AModelThatNeverLoadsWritesAReportThatReplaysToTheSameOutcome) {
+    std::string report;
+    const Played played =
+        playScenario(std::string(RILLSTONE_SOURCE_DIR) + "/../docs/scenarios/robbers_never_come.txt", {},
+                     [&](testing_support::GameFolder& folder) {
+                         const std::vector<std::string> names = reportsIn(folder);
+                         ASSERT_EQ(names.size(), 1u);
+                         report = readFile(folder.dataDir() / "Reports" / names.front());
+                     });
+    rs::ReportContent content;
+    std::string error;
+    ASSERT_TRUE(tool::parseReport(report, content, error)) << error;
+    EXPECT_EQ(content.reason, "a wait for the game gave up at its limit of 5000 ms");
+    const tool::ReplayOutcome outcome = replay(report);
+    EXPECT_EQ(outcome.end, tool::ReplayHost::End::Finished) << outcome.message;
+    EXPECT_EQ(outcome.logDifference, "");
+    // The replay ends where the report was written: its log is the game's up to there.
+    EXPECT_EQ(played.log.compare(0, outcome.log.size(), outcome.log), 0);
+    EXPECT_NE(outcome.log.find("a problem report goes to"), std::string::npos);
+}
+
 TEST(ProblemReport, TheNewestTenAreKept) {
     std::vector<std::string> reports;
     const auto oldOnes = [](testing_support::GameFolder& folder) {

@@ -130,9 +130,11 @@ void Encoder::call(ByteSink& out, const CallEvent& c) {
     std::memcpy(site->args, c.args, c.argCount * sizeof c.args[0]);
     site->resultNull = c.resultNull;
     site->resultCount = c.resultCount;
-    std::memcpy(site->result, c.result, sizeof site->result);
+    std::memcpy(site->result, c.result, c.resultCount * sizeof c.result[0]);
     site->outsHash = outsHash;
     site->textHash = textHash;
+    site->plainShape =
+        outsHash == 0 && textHash == 0 ? plainShapeOf(c.argCount, c.resultNull, c.resultCount) : ~0u;
 }
 
 void Encoder::wait(ByteSink& out, std::uint32_t ms) {
@@ -165,6 +167,7 @@ void Encoder::clock(ByteSink& out, ClockKind kind, std::int64_t value) {
     site->kind = Tag::ClockRaw;
     site->clock = kind;
     site->clockValue = value;
+    site->plainShape = ~0u;
 }
 
 void Encoder::localTime(ByteSink& out, const std::tm& t) {
@@ -231,6 +234,7 @@ bool Decoder::signedVarint(std::int64_t& v) {
 }
 
 bool Decoder::raw(void* p, std::size_t n) {
+    if (n == 0) return true;
     if (n > end_ - pos_) return fail("the recording ends inside an event");
     std::memcpy(p, data_ + pos_, n);
     pos_ += n;

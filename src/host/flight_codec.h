@@ -21,9 +21,9 @@ enum class Tag : std::uint8_t {
     ClockDelta = 6,
     ClockRaw = 7,
     LocalTime = 8,
-    File = 9,    // a data file's bytes, as read
-    Repeat = 10, // the frame before, n times more
-    Mark = 11,   // a note in the stream (a report written here)
+    File = 9,           // a data file's bytes, as read
+    Repeat = 10,        // the frame before, n times more
+    Mark = 11,          // a note in the stream (a report written here)
     CallArgsDelta = 12, // the site's operation again, arguments and answer as differences
 };
 
@@ -38,19 +38,20 @@ constexpr std::size_t siteCount = 256;
 constexpr std::size_t maxEventBytes =
     1 + 8 + 1 + maxCallSlots * 10 + 1 + 3 * 10 + 1 + maxOuts * (1 + 3 + maxOutBytes) + 1 + 3 + maxTextBytes;
 
-// A host call as recorded: texts passed in are their hash, pointers passed in 0 or 1.
+// A host call as recorded: texts passed in are their hash, pointers passed in 0 or 1. Made for
+// every call: the arrays are left unset, only their first argCount, resultCount, outCount count.
 struct CallEvent {
     std::uint64_t hash = 0;
     std::uint8_t argCount = 0;
-    std::uint64_t args[maxCallSlots] = {};
+    std::uint64_t args[maxCallSlots];
     bool resultNull = false; // the host gave no result slots
     std::uint8_t resultCount = 0;
-    std::uint64_t result[3] = {};
+    std::uint64_t result[3];
     // Bytes the host wrote through pointer arguments.
     std::uint8_t outCount = 0;
-    std::uint8_t outArg[maxOuts] = {};
-    std::uint16_t outSize[maxOuts] = {};
-    const std::uint8_t* out[maxOuts] = {};
+    std::uint8_t outArg[maxOuts];
+    std::uint16_t outSize[maxOuts];
+    const std::uint8_t* out[maxOuts];
     // A text the host answered with (its own).
     bool hasText = false;
     std::uint16_t textSize = 0;
@@ -77,7 +78,13 @@ struct Site {
     std::uint64_t textHash = 0;
     ClockKind clock{};
     std::int64_t clockValue = 0;
+    // A call without written bytes or text: its counts in one word (else ~0), for the quick check.
+    std::uint32_t plainShape = ~0u;
 };
+
+constexpr std::uint32_t plainShapeOf(std::uint8_t argCount, bool resultNull, std::uint8_t resultCount) {
+    return argCount | (static_cast<std::uint32_t>(resultCount) << 8) | (resultNull ? 1u << 16 : 0u);
+}
 
 std::uint64_t hashBytes(const void* data, std::size_t size);
 std::uint64_t hashText(const char* text); // 0 for null
@@ -107,6 +114,21 @@ class Encoder {
     void reset();
     // Each writes one event; calls and clock reads take the next site of the frame.
     void call(ByteSink& out, const CallEvent& call);
+    // Whether the next site holds this very call with this answer (and nothing written, no text):
+    // the common case of a steady frame, answered without building the call.
+    bool repeatsSite(std::uint64_t hash, const std::uint64_t* args, std::uint8_t argCount, bool resultNull,
+                     std::uint8_t resultCount, const std::uint64_t* result) const {
+        if (siteIndex_ >= siteCount) return false;
+        const Site& s = sites_[siteIndex_];
+        if (s.hash != hash || s.plainShape != plainShapeOf(argCount, resultNull, resultCount)) return false;
+        for (std::size_t k = 0; k < argCount; ++k)
+            if (s.args[k] != args[k]) return false;
+        for (std::size_t k = 0; k < resultCount; ++k)
+            if (s.result[k] != result[k]) return false;
+        return true;
+    }
+    // The site repeatsSite found, taken (its byte is the caller's to write).
+    void takeSite() { ++siteIndex_; }
     void wait(ByteSink& out, std::uint32_t ms);
     void key(ByteSink& out, const KeyEvent& key);
     void clock(ByteSink& out, ClockKind kind, std::int64_t value);

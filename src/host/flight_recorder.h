@@ -28,6 +28,16 @@ class Recorder {
     bool on() const { return on_; }
 
     void call(const CallEvent& call);
+    // A call repeating its site's call and answer: one byte. False (nothing recorded) otherwise.
+    bool repeatedCall(std::uint64_t hash, const std::uint64_t* args, std::uint8_t argCount, bool resultNull,
+                      std::uint8_t resultCount, const std::uint64_t* result) {
+        if (!on_ || bodySize_ >= bodyBytes ||
+            !encoder_.repeatsSite(hash, args, argCount, resultNull, resultCount, result))
+            return false;
+        encoder_.takeSite();
+        bodies_[body_][bodySize_++] = static_cast<std::uint8_t>(Tag::CallSame);
+        return true;
+    }
     void wait(std::uint32_t ms);
     void key(const KeyEvent& key);
     void clock(ClockKind kind, std::int64_t value);

@@ -36,8 +36,14 @@ std::uint64_t recordedArg(std::size_t arg, const std::uint64_t* slots, const Cal
 
 namespace {
 
-void record(flight::Recorder& recorder, std::uint64_t hash, const std::uint64_t* slots,
-            const CallShape& shape, const std::uint64_t* result) {
+// A call spelt out: kept apart, so that the common case stays small.
+#if defined(_MSC_VER)
+__declspec(noinline)
+#else
+__attribute__((noinline))
+#endif
+    void recordInFull(flight::Recorder& recorder, std::uint64_t hash, const std::uint64_t* slots,
+                      const CallShape& shape, const std::uint64_t* result) {
     flight::CallEvent c;
     c.hash = hash;
     c.argCount = static_cast<std::uint8_t>(shape.argCount < flight::maxCallSlots ? shape.argCount
@@ -82,6 +88,20 @@ void record(flight::Recorder& recorder, std::uint64_t hash, const std::uint64_t*
         }
     }
     recorder.call(c);
+}
+
+// Most calls of a frame are the frame before's again: checked first, without building the call.
+inline void record(flight::Recorder& recorder, std::uint64_t hash, const std::uint64_t* slots,
+                   const CallShape& shape, const std::uint64_t* result) {
+    if (shape.plainValues && shape.result != ResultShape::Text) {
+        const std::uint8_t resultCount = result == nullptr                         ? 0
+                                         : shape.result == ResultShape::ThreeSlots ? 3
+                                         : shape.result == ResultShape::OneSlot    ? 1
+                                                                                   : 0;
+        if (recorder.repeatedCall(hash, slots, shape.argCount, result == nullptr, resultCount, result))
+            return;
+    }
+    recordInFull(recorder, hash, slots, shape, result);
 }
 
 } // namespace

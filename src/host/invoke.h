@@ -154,7 +154,8 @@ template <typename R = void, typename... Args>
 R invoke(std::uint64_t hash, const Args&... args) {
     using Layout = detail::ArgLayout<Args...>;
     static constexpr CallShape shape{static_cast<std::uint8_t>(Layout::count), Layout::kinds.data(),
-                                     Layout::pointeeBytes.data(), detail::resultShapeOf<R>()};
+                                     Layout::pointeeBytes.data(), detail::resultShapeOf<R>(),
+                                     ((detail::kindOf<Args>() == SlotKind::Value) && ...)};
     std::uint64_t slots[Layout::storage] = {};
     std::uint64_t* at = slots;
     (detail::putArg(at, args), ...);

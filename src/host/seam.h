@@ -23,6 +23,7 @@ struct CallShape {
     const SlotKind* kinds;
     const std::uint32_t* pointeeBytes; // per slot: what a pointer argument points at
     ResultShape result;
+    bool plainValues; // every slot a value (no text, no pointer): recorded as it is
 };
 
 // Bytes the host writes through pointer argument `arg`: what it points at, or for an operation
