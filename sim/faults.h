@@ -78,6 +78,8 @@ struct Faults {
     // While set, the host's game clock answers this and stands still (the world's own clock
     // goes on): a paused or broken clock, which no wait of the plug-in's may rely on.
     std::optional<std::uint32_t> clockStandsAtMs;
+    // While set, the host's frame timing value answers this (0, negative, not a number).
+    std::optional<float> frameTimeAnswer;
 
     // The player's death, while it lasts.
     bool playerDead = false;

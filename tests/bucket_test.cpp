@@ -376,8 +376,10 @@ TEST_P(StationLossTest, APutDownUnderWayEndsWithItsStation) {
     EXPECT_FALSE(world().exists(bucket)) << "the old station's bucket is not left lying";
 }
 
-TEST_P(StationLossTest, ABucketKnockedOutOfHandWithoutAStationStartsAtTheNextOnesPoint) {
-    if (GetParam().loss == Loss::Replaced) GTEST_SKIP() << "a station stands all along";
+// The losses that leave frames without a station.
+class StationGoneTest : public StationLossTest {};
+
+TEST_P(StationGoneTest, ABucketKnockedOutOfHandWithoutAStationStartsAtTheNextOnesPoint) {
     pickUpBucket();
     loseStation();
     ASSERT_TRUE(sim::knockBucketOutOfHand(*game));
@@ -421,6 +423,11 @@ INSTANTIATE_TEST_SUITE_P(Losses, StationLossTest,
                          testing::Values(LossCase{"PropsetRemoved", Loss::PropsetRemoved},
                                          LossCase{"Teleport", Loss::Teleport},
                                          LossCase{"Replaced", Loss::Replaced}),
+                         CaseName{});
+
+INSTANTIATE_TEST_SUITE_P(Losses, StationGoneTest,
+                         testing::Values(LossCase{"PropsetRemoved", Loss::PropsetRemoved},
+                                         LossCase{"Teleport", Loss::Teleport}),
                          CaseName{});
 
 TEST_F(BucketTest, AFillThatNeverEndsIsEndedAfterItsTimeOutAndFillsTheBucket) {

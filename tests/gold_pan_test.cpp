@@ -12,6 +12,7 @@
 #include "data/dict_data_file.h"
 #include "plugin/process_objects.h"
 #include "sim/core_state.h"
+#include "sim/event_state.h"
 #include "sim/faults.h"
 #include "sim/input_state.h"
 #include "sim/inventory_state.h"
@@ -135,6 +136,10 @@ TEST_F(PanTest, EachFindIsPaidOnceWithItsFeedAndItsObjectDeleted) {
     if (shown != sim::joaat("provision_pebble")) {
         EXPECT_EQ(inventory.playerCount(shown), before + 1);
         EXPECT_EQ(inventory.feed.size(), feeds + 1);
+        // Into the satchel by the GUIDs the game gave, not with empty ones.
+        ASSERT_FALSE(inventory.itemChanges.empty());
+        EXPECT_EQ(inventory.itemChanges.back().itemGuid,
+                  sim::InventoryState::satchelItemGuid(sim::InventoryState::playerInventory, shown));
     } else {
         EXPECT_EQ(inventory.feed.size(), feeds);
     }
@@ -159,14 +164,26 @@ TEST_F(PanTest, AnUnconfirmedFindPaysNothingAndIsShownAgainInTheNextBatch) {
     EXPECT_FALSE(world().exists(object)) << "the first find's object went once it was put away";
 }
 
-TEST_F(PanTest, TheStateNumberIsDrawnAtTheTopLeftWhileTheStationStands) {
+// The state number is a developer's aid: drawn at the top-left in the developer mode only.
+TEST_F(PanTest, TheStateNumberIsDrawnAtTheTopLeftOnlyInTheDeveloperMode) {
+    const auto numberDrawn = [&] {
+        const auto& drawn = game->state<sim::Screen>().drawnLastFrame;
+        const std::string number =
+            ">" + std::to_string(manager().panInteraction()->state()) + "</FONT>"; // offering: 2
+        return std::any_of(drawn.begin(), drawn.end(), [&](const sim::Screen::Drawn& d) {
+            return d.text.find(number) != std::string::npos && d.x == 0.0f && d.y == 0.0f;
+        });
+    };
     game->runFrames(2);
-    const auto& drawn = game->state<sim::Screen>().drawnLastFrame;
-    const std::string number =
-        ">" + std::to_string(manager().panInteraction()->state()) + "</FONT>"; // offering: 2
-    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const sim::Screen::Drawn& d) {
-        return d.text.find(number) != std::string::npos && d.x == 0.0f && d.y == 0.0f;
-    }));
+    EXPECT_FALSE(numberDrawn());
+    EXPECT_TRUE(game->state<sim::Screen>().drawnLastFrame.empty()) << "a player sees no debug text";
+
+    rs::process().devToolsEnabled = true;
+    game->runFrames(2);
+    EXPECT_TRUE(numberDrawn());
+    rs::process().devToolsEnabled = false;
+    game->runFrames(2);
+    EXPECT_FALSE(numberDrawn());
 }
 
 struct HeadingCase {
@@ -318,6 +335,23 @@ TEST_F(PanFlagTest, ATutorialFlagThatIsNotANumberDoesNotStopThePan) {
     EXPECT_FALSE(logHas("Something wrong happened"));
     EXPECT_EQ(logCount("Tutorials: triggered: how_to_3"), 1);
     EXPECT_NE(folder.read("TutorialFlags.dat").find("how_to_3=1\n"), std::string::npos);
+}
+
+// Another script has the station built anew while a find is held: no frame passes without a
+// station, and the batch still ends with the one it belonged to.
+TEST_F(PanTest, ABatchDoesNotGoOnAtAStationBuiltInPlaceOfItsOwn) {
+    ASSERT_TRUE(panUntilFind(true));
+    const int built = logCount("GoldStandInterface: station creation successfully");
+    game->state<sim::ScriptEvents>().inject(sim::joaat("EVENT_NETWORK_SCRIPT_EVENT"),
+                                            sim::joaat("RILLSTONE_CREATE_STATION"), 11);
+    ASSERT_TRUE(
+        runUntil([&] { return logCount("GoldStandInterface: station creation successfully") > built; }));
+    const int helpsBefore = helpCount("out_of_material");
+    game->runFor(3000);
+    EXPECT_EQ(panState(), rs::GoldPanInteraction::WaitingForMaterial);
+    EXPECT_EQ(manager().panInteraction()->findObject(), 0);
+    EXPECT_EQ(helpCount("out_of_material"), helpsBefore) << "nothing washed out at a new station";
+    EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr);
 }
 
 TEST_F(PanTest, ARobberyWhileThePanIsOfferedTakesTheOfferBack) {

@@ -1,6 +1,7 @@
 // Every wait for the host ends: a model that never loads, a clock that stands still, a creation
 // the host answers with 0. The caller gets 0 and nothing is made or set up.
 #include "support/host_call_fixture.h"
+#include "support/robbery_fixture.h"
 
 #include "facade/world.h"
 #include "sim/faults.h"
@@ -96,5 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
         StillClockCase{"Dictionary", [] { rs::playAnimation(0, "search02", dictionary, -1, 1.0f, -1.0f, 0); },
                        2100}),
     CaseName{});
+
+// The station's own wait for its prop set to finish loading ends too, by its count of frames.
+class StationWaitTest : public testing_support::RobberyTest {};
+
+TEST_F(StationWaitTest, APropSetThatNeverFinishesLoadingUnderAStillClockStillGivesAStation) {
+    start(false);
+    sim::AssetRule rule = sim::AssetRule::afterFrames(2);
+    rule.readyDelayMs = 0xFFFFFFF0u;
+    sim::entities(*game).assets.configure(sim::AssetKind::Propset, "pg_goldpanner01x", rule);
+    sim::faults(*game).clockStandsAtMs = game->clockMs();
+    buildStation();
+    EXPECT_TRUE(logHas("GoldStandInterface: propset loaded. took: 0"));
+}
 
 } // namespace

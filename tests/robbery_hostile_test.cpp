@@ -303,4 +303,20 @@ INSTANTIATE_TEST_SUITE_P(How, CutOffTriggerTest,
                                            CutOffCase{"PropsetVanishesAfterTheTrigger", false}),
                          CaseName{});
 
+TEST_F(HostileRobberyTest, RobbersMadeAfterTheStationWentAreLetGo) {
+    // The model takes three seconds; the prop set goes in the first.
+    sim::entities(*game).assets.configure(sim::AssetKind::Model, robberModel, sim::AssetRule::after(3000));
+    game->tapKey(90);
+    game->runFrames(1);
+    ASSERT_EQ(state(), State::CreatingRobbers);
+    const std::int32_t propset = rs::processObjects().station->propset();
+    game->after(1000, [propset](sim::Game& g) { sim::removePropsetNow(g, propset); });
+    ASSERT_TRUE(game->runUntil(
+        [&] { return logHas("RobberyInteraction: no station to rob, robbery called off"); }, 10000));
+    game->runFrames(2);
+    EXPECT_EQ(state(), State::Idle);
+    EXPECT_EQ(releasedPeds(), 3);
+    expectNothingLeftBehind();
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "activity/rewards_generator.h"
 #include "core/log_file.h"
 #include "data/data_files.h"
+#include "data/gold_stand_spots.h"
 #include "data/settings.h"
 #include "plugin/process_objects.h"
 #include "sim/game.h"
@@ -11,6 +12,8 @@
 #include "tools/scratch_folder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -20,6 +23,9 @@ namespace fs = std::filesystem;
 namespace tool {
 
 namespace {
+
+// Stands nearer than this offer their set-up prompts together.
+constexpr double closeSpots = 6.0;
 
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -142,6 +148,54 @@ CheckedFile loadDataFile(Findings& findings, const DataFileSlot& d,
     return file;
 }
 
+// The spot lines of GoldStandLocations.dat: each one that holds no spot stops start-up (the first
+// one the plug-in meets is where it stops), a folder without spots too; stands within 6 m of
+// each other and removals of spots that are not there are warnings.
+void checkSpots(Findings& findings, const CheckedFile& file, const rs::DictDataFile& loaded,
+                const std::vector<std::string>& laterFiles) {
+    const rs::GoldStandSpots read = rs::readGoldStandSpots(loaded);
+    for (std::size_t k = 0; k < read.problems.size(); ++k) {
+        const rs::DataProblem& problem = read.problems[k];
+        Finding& f = findings.error(file.name, problem.line, problem.message);
+        if (k != 0) continue;
+        f.notes.push_back("the plug-in logs: " + rs::problemText(problem));
+        f.notes.push_back(
+            "Start-up stops here" +
+            (laterFiles.empty() ? std::string() : ": the plug-in does not read " + listInWords(laterFiles)) +
+            ", and the game shows \"Failed to load Rillstone, please check the logs for more info.\"");
+    }
+    for (const rs::DataProblem& note : read.notes)
+        findings.warning(file.name, note.line, note.message);
+    for (std::size_t a = 0; a < read.spots.size(); ++a)
+        for (std::size_t b = a + 1; b < read.spots.size(); ++b) {
+            const rs::GoldStandSpot& one = read.spots[a];
+            const rs::GoldStandSpot& other = read.spots[b];
+            const double dx = one.standPosition.x - other.standPosition.x;
+            const double dy = one.standPosition.y - other.standPosition.y;
+            const double dz = one.standPosition.z - other.standPosition.z;
+            const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (distance > closeSpots) continue;
+            const rs::GoldStandSpot& later = one.line > other.line ? one : other;
+            const rs::GoldStandSpot& earlier = one.line > other.line ? other : one;
+            char metres[32];
+            std::snprintf(metres, sizeof metres, "%.1f", distance);
+            findings.warning(file.name, later.line,
+                             "spot " + std::to_string(later.id) + " stands " + metres + " m from spot " +
+                                 std::to_string(earlier.id) +
+                                 ": within 6 m of each other, the two spots would offer two set-up prompts "
+                                 "at once; move one farther away");
+        }
+}
+
+KnownKeys spotKeys(const CheckedFile& file) {
+    KnownKeys known;
+    for (const rs::GoldStandSpot& spot : rs::builtInGoldStandSpots())
+        known.push_back("spot." + std::to_string(spot.id));
+    for (const EntryLine& entry : file.lines)
+        if (entry.key.rfind("spot.", 0) == 0) known.push_back(entry.key);
+    return known;
+}
+
 KnownKeys keysOf(const std::vector<KeyInfo>& keys) {
     KnownKeys out;
     for (const KeyInfo& k : keys)
@@ -189,6 +243,8 @@ CheckResult checkFolder(const fs::path& folder) {
         const int before = findings.errors();
         files.push_back(loadDataFile(findings, order[k], stopped ? std::vector<std::string>{} : later,
                                      oddOf(order[k].name)));
+        if (order[k].slot == &p.goldStandLocationsFile && files.back().loaded)
+            checkSpots(findings, files.back(), **order[k].slot, stopped ? std::vector<std::string>{} : later);
         stopped = stopped || findings.errors() > before;
     }
     const CheckedFile& lang = files[0];
@@ -206,7 +262,7 @@ CheckResult checkFolder(const fs::path& folder) {
     if (lang.loaded) checkLangTexts(findings, lang, static_cast<const TracedDataFile&>(*p.langFile));
     checkKeys(findings, meta, keysOf(generalMetaKeys()));
     checkGeneralMetaValues(findings, meta, static_cast<const TracedDataFile&>(*p.generalMetaFile));
-    checkKeys(findings, locations, {});
+    checkKeys(findings, locations, spotKeys(locations));
     checkRewardKeys(findings, rewards);
     const auto& table = static_cast<const TracedDataFile&>(*p.rewardsTableFile);
     if (checkRewardWeights(findings, rewards, table)) {

@@ -29,6 +29,13 @@ bool bucketInHand() {
 
 } // namespace
 
+void BucketInteraction::relabelPrompts() {
+    pickUpPrompt_.setLabel(langFile().getString("prompts.pick_up"));
+    dropPrompt_.setLabel(langFile().getString("prompts.drop"));
+    fillPrompt_.setLabel(langFile().getString("prompts.fill"));
+    pourPrompt_.setLabel(langFile().getString("prompts.pour"));
+}
+
 BucketInteraction::BucketInteraction(GoldStandInterface* station, SharedControl* pickUpControl)
     : station_(station), pickUpControl_(pickUpControl),
       pickUpPrompt_(langFile().getString("prompts.pick_up"), hashName("INPUT_CONTEXT_X"), 2),
@@ -37,7 +44,7 @@ BucketInteraction::BucketInteraction(GoldStandInterface* station, SharedControl*
       pourPrompt_(langFile().getString("prompts.pour"), hashName("INPUT_CONTEXT_ACTION"), 3) {
     for (Prompt* prompt : {&pickUpPrompt_, &dropPrompt_, &fillPrompt_, &pourPrompt_}) {
         prompt->hide();
-        prompt->setGroup(stationPromptGroup);
+        prompt->setGroup(promptGroup_);
     }
 }
 
@@ -358,7 +365,7 @@ void BucketInteraction::hideAllPrompts() {
 }
 
 void BucketInteraction::showGroupTitle() {
-    showPromptGroup(stationPromptGroup, langFile().getString("prompts.bucket"));
+    showPromptGroup(promptGroup_, langFile().getString("prompts.bucket"));
 }
 
 } // namespace rs

@@ -44,6 +44,8 @@ class BucketInteraction : public Executable {
     BucketInteraction(GoldStandInterface* station, SharedControl* pickUpControl = nullptr);
 
     void update() override;
+    // The labels from Lang.dat again, after it was reloaded.
+    void relabelPrompts();
 
     std::int32_t state() const { return state_; }
     std::int32_t putDownPoint() const { return putDownPoint_; }
@@ -84,6 +86,7 @@ class BucketInteraction : public Executable {
     Prompt dropPrompt_;
     Prompt fillPrompt_;
     Prompt pourPrompt_;
+    std::int32_t promptGroup_ = stationPromptGroup(); // hashed once, shown every frame
     NamedTimer pickUpTimer_;
     NamedTimer pourTimer_;
     NamedTimer fillTimer_;

@@ -42,7 +42,7 @@ GoldPanInteraction::GoldPanInteraction(GoldStandInterface* station, RewardsGener
       leavePrompt_(langFile().getString("prompts.leave"), hashName("INPUT_CONTEXT_B"), 2) {
     for (Prompt* prompt : {&pickUpPrompt_, &*sweepPrompt_, &leavePrompt_}) {
         prompt->hide();
-        prompt->setGroup(stationPromptGroup);
+        prompt->setGroup(promptGroup_);
     }
 }
 
@@ -55,7 +55,13 @@ void GoldPanInteraction::update() {
         abandonBatch();
         return;
     }
-    drawNumber(state_);
+    // A station built in place of another leaves no frame without one: the batch ends all the same.
+    if (station_->stationNumber() != stationNumber_) {
+        abandonBatch();
+        stationNumber_ = station_->stationNumber();
+    }
+    // The state number is a debugging aid, for the developer mode only.
+    if (process().devToolsEnabled) drawNumber(state_);
     switch (state_) {
     case WaitingForMaterial:
         waitForMaterial();
@@ -373,12 +379,18 @@ void GoldPanInteraction::backToWaitingForMaterial() {
     state_ = WaitingForMaterial;
 }
 
+void GoldPanInteraction::relabelPrompts() {
+    pickUpPrompt_.setLabel(langFile().getString("prompts.pick_up"));
+    if (sweepPrompt_) sweepPrompt_->setLabel(langFile().getString("prompts.sweep"));
+    leavePrompt_.setLabel(langFile().getString("prompts.leave"));
+}
+
 void GoldPanInteraction::recreateSweepPrompt(bool show) {
     // A new prompt starts the timed sweep from zero.
     sweepPrompt_->release();
     sweepPrompt_.reset();
     sweepPrompt_.emplace(langFile().getString("prompts.sweep"), hashName("INPUT_CONTEXT_A"), 4);
-    sweepPrompt_->setGroup(stationPromptGroup);
+    sweepPrompt_->setGroup(promptGroup_);
     if (show)
         sweepPrompt_->show();
     else
@@ -392,7 +404,7 @@ void GoldPanInteraction::hideAllPrompts() {
 }
 
 void GoldPanInteraction::showGroupTitle() {
-    showPromptGroup(stationPromptGroup, langFile().getString("prompts.gold_pan"));
+    showPromptGroup(promptGroup_, langFile().getString("prompts.gold_pan"));
 }
 
 float GoldPanInteraction::batchSize() const {

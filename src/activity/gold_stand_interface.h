@@ -53,12 +53,15 @@ class GoldStandInterface {
     std::int32_t propset() const { return propset_; }
     std::int32_t bucketBlip() const { return bucketBlip_; }
     std::int32_t cradleBlip() const { return cradleBlip_; }
+    std::int32_t blockingArea() const { return blockingArea_; }
 
   private:
     std::int32_t propsetObject(std::int32_t& handle, const char* model);
+    void removeBlockingArea();
 
     GoldStandLocation* location_ = nullptr;
     std::int32_t bucketPoint_ = 0;
+    std::int32_t blockingArea_ = 0; // the scenario blocking area at the bucket point; 0 = none
     std::int32_t pan_ = 0;
     std::int32_t cradle_ = 0;
     std::int32_t propset_ = 0;

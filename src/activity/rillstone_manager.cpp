@@ -50,6 +50,12 @@ bool RillstoneManager::isStationActive() const {
     return station_ != nullptr && station_->isActive();
 }
 
+void RillstoneManager::relabelPrompts() {
+    pan_->relabelPrompts();
+    bucket_->relabelPrompts();
+    startProspecting_->relabelPrompts();
+}
+
 void RillstoneManager::removeStation() {
     if (station_) station_->cleanUp();
 }

@@ -38,6 +38,8 @@ class RillstoneManager : public Executable {
     void removeStation();
     // Builds the station at a spot, without the transition and the tutorial.
     bool createStationAt(std::int32_t id);
+    // The station's interactions take their labels from Lang.dat again (the robbery's are its own).
+    void relabelPrompts();
 
     const Interactions& interactions() const { return interactions_; }
     Interactions& interactions() { return interactions_; }

@@ -16,6 +16,10 @@ StartProspectingInteraction::StartProspectingInteraction(GoldStandInterface* sta
     : station_(station),
       createStationPrompt_(langFile().getString("prompts.create_station"), hashName("INPUT_CONTEXT_X"), 3) {}
 
+void StartProspectingInteraction::relabelPrompts() {
+    createStationPrompt_.setLabel(langFile().getString("prompts.create_station"));
+}
+
 void StartProspectingInteraction::update() {
     if (station_->isActive()) {
         createStationPrompt_.hide();

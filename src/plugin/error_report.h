@@ -1,8 +1,8 @@
 // The frame loop's report of an error that escaped a frame: a text is logged and shown when it
 // comes, and repeats of the same text are counted instead of logged and shown every frame (an
-// error in the data recurs on every frame). The count is logged, with the notice shown again, at
-// most once a minute while the error recurs, when another text takes its place, and within a
-// minute of its last repeat.
+// error in the data recurs on every frame). The count is logged at most once a minute while the
+// error recurs (the notice shown again with it), when another text takes its place, and within a
+// minute after it stops.
 #pragma once
 
 #include <cstdint>

@@ -42,6 +42,8 @@ struct ProcessObjects : ProcessState,
     RobberyInteraction* robbery = nullptr;
 
     std::int32_t testPropset = 0;
+    // The developer mode's N ped, held until the next is made or the mode goes off.
+    std::int32_t testPed = 0;
     // Errors escaping a frame: from its guarded block, the developer frame and the F2 check.
     ErrorReport frameErrors;
     ErrorReport devFrameErrors;

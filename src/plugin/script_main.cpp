@@ -3,7 +3,6 @@
 #include "activity/rillstone_manager.h"
 #include "core/log_file.h"
 #include "core/named_timer.h"
-#include "data/data_files.h"
 #include "data/settings.h"
 #include "facade/text.h"
 #include "host/ops/decorators.h"
@@ -11,6 +10,7 @@
 #include "host/seam.h"
 #include "plugin/build_objects.h"
 #include "plugin/dev_tools.h"
+#include "plugin/load_data.h"
 #include "plugin/problem_report.h"
 #include "plugin/process_objects.h"
 #include "speech/playables.h"
@@ -37,17 +37,6 @@ std::string fatalNotice(const std::exception& error) {
     return text;
 }
 
-// FlightRecordingMiB: the recording's bound; a value that is no number keeps the default.
-void applyRecordingLimit() {
-    std::int32_t mib = 16;
-    try {
-        mib = processObjects().settings->getInt("FlightRecordingMiB");
-    } catch (const std::exception&) {
-        LogFile::write("FlightRecordingMiB is not a number of MiB: the flight recording keeps 16");
-    }
-    host::flight::setLimitMiB(mib < 0 ? 0u : static_cast<std::uint32_t>(mib));
-}
-
 } // namespace
 
 bool startUp() {
@@ -58,12 +47,7 @@ bool startUp() {
     LogFile::write("Rillstone - 1.0.0\n"
                    "if you want to report an issue, please attach this file's contents.\n" +
                    std::string(75, '='));
-    processObjects().settings->load(dataFilePath("Settings.ini"),
-                                    {{"DevTools", "0"}, {"BlipsMode", "1"}, {"FlightRecordingMiB", "16"}});
-    applyRecordingLimit();
-    scriptWait(100);
-    if (!loadDataFiles()) return false;
-    scriptWait(100);
+    if (!loadData()) return false;
     ops::registerDecorator("SH_Rillstone_loot_item", 3);
     ops::registerDecorator("SH_Rillstone_loot_money", 3);
     createActivityObjects();

@@ -4,6 +4,7 @@
 #include "core/process.h"
 #include "facade/inventory.h"
 #include "facade/world.h"
+#include "host/ops/clock.h"
 #include "host/ops/decorators.h"
 #include "host/ops/inventory.h"
 #include "host/ops/peds.h"
@@ -56,6 +57,7 @@ void RobPlayerTask::step() {
         if (distanceBetweenEntities(player, ped_) > holdUpDistance) return;
         speakLine(ped_, "AMBUSH_NR1_ROBSTART", nullptr);
         ops::startRobbingPed(ped_, player, 0, 0, -1);
+        holdUpStartMs_ = ops::gameClockMs();
         state_ = AwaitHoldUp;
         return;
     case AwaitHoldUp:
@@ -63,7 +65,8 @@ void RobPlayerTask::step() {
             return attack("RobPlayerTask: player is armed during robbery interaction, attacking");
         if (pedDeadOrGone(ped_))
             state_ = Done;
-        else if (ops::isHeldUp(player))
+        // A player who surrenders stands still and never goes limp: the hold-up has its time.
+        else if (ops::isRagdoll(player) || ops::gameClockMs() - holdUpStartMs_ >= holdUpMs)
             state_ = TakeLoot;
         return;
     case TakeLoot:
@@ -96,11 +99,17 @@ void RobPlayerTask::takeLoot() {
                       static_cast<double>(taken) / 100.0);
         LogFile::write(text);
         changeMoneyCents(-taken, true);
-        ops::writeIntDecorator(ped_, "SH_Rillstone_loot_money", taken);
+        if (!ops::writeIntDecorator(ped_, "SH_Rillstone_loot_money", taken)) {
+            LogFile::write("RobPlayerTask: the game refused the money decorator, the robbery keeps it");
+            keptMoneyCents_ = taken;
+        }
     }
     if (itemHash_ != 0 && removeInventoryItem(player, itemHash_, 1, "inventory_items", 0, true)) {
         LogFile::write("RobPlayerTask: item robbed: " + std::to_string(static_cast<std::int32_t>(itemHash_)));
-        ops::writeIntDecorator(ped_, "SH_Rillstone_loot_item", static_cast<std::int32_t>(itemHash_));
+        if (!ops::writeIntDecorator(ped_, "SH_Rillstone_loot_item", static_cast<std::int32_t>(itemHash_))) {
+            LogFile::write("RobPlayerTask: the game refused the item decorator, the robbery keeps it");
+            keptItem_ = itemHash_;
+        }
     }
 }
 

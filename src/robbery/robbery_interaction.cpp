@@ -1,6 +1,7 @@
 #include "robbery/robbery_interaction.h"
 
 #include "activity/gold_stand_interface.h"
+#include "core/host_clock.h"
 #include "core/log_file.h"
 #include "core/named_timer.h"
 #include "core/process.h"
@@ -21,6 +22,8 @@
 #include "robbery/rob_player_task.h"
 #include "world/world_knowledge.h"
 
+#include <algorithm>
+
 namespace rs {
 
 namespace {
@@ -35,6 +38,7 @@ constexpr std::uint32_t keyZ = 90;
 constexpr float leaderHoldUpRange = 3.5f;
 constexpr float robberHoldUpRange = 5.0f;
 constexpr float handsUpRange = 4.0f;
+constexpr std::int32_t maxPanningMs = 24 * 60 * 60 * 1000;
 
 NamedTimer& robberyTimer() {
     return NamedTimer::get(timerName);
@@ -70,19 +74,23 @@ RobberyInteraction::RobberyInteraction(GoldStandInterface* station)
 
 RobberyInteraction::~RobberyInteraction() = default;
 
+void RobberyInteraction::relabelPrompts() {
+    surrenderPrompt_.setLabel(langFile().getString("prompts.surrender"));
+    reachForWeaponPrompt_.setLabel(langFile().getString("prompts.reach_for_weapon"));
+}
+
 void RobberyInteraction::update() {
     if (!station_->isActive()) {
         setState(campState, 0);
+        panningMs_ = 0;
+        panHeldLastFrame_ = false;
         // Once the robbers exist the robbery runs to its end without the station: a player who
         // chases the leader beyond the station's range must still get the goods back, and the
         // robbers must still be released.
         if (robbers_.empty()) {
             // A trigger cut off before any robber was made: no station to rob, no robbery, and
             // none the moment the next station stands.
-            if (state_ != Idle) {
-                LogFile::write("RobberyInteraction: no station to rob, robbery called off");
-                callOff();
-            }
+            if (state_ != Idle) noStationToRob();
             hidePrompts();
             return;
         }
@@ -123,18 +131,35 @@ void RobberyInteraction::idle() {
     if (getState(campState) != 0) return;
     if (waitSeconds_ == 0) waitSeconds_ = randomInt(3, 15) * 60;
     if (!station_->isPanAttached()) {
-        // The delay counts only time spent holding the pan without a break.
         hidePrompts();
-        robberyTimer().restart();
+        panHeldLastFrame_ = false;
         return;
     }
+    countPanning();
     ProcessState& p = process();
     if (p.devToolsEnabled && p.keyboard.wasReleased(keyZ, true)) {
         state_ = CreatingRobbers;
         return;
     }
     const bool facing = facingTestPasses(ops::facingTestHeading());
-    if (robberyTimer().elapsedSeconds() > waitSeconds_ && facing) state_ = CreatingRobbers;
+    if (panningMs_ / 1000 > waitSeconds_ && facing) state_ = CreatingRobbers;
+}
+
+// The delay counts the time spent panning at this station: it runs while the pan is in hand,
+// stands while it is not (every batch puts it back into the cradle) and starts again with the
+// next station.
+void RobberyInteraction::countPanning() {
+    if (station_->propset() != panningStation_) {
+        panningStation_ = station_->propset();
+        panningMs_ = 0;
+        panHeldLastFrame_ = false;
+    }
+    const std::uint32_t now = hostClockMs();
+    // A clock that ran back adds nothing; the sum stops well short of overflowing.
+    const std::int32_t step = static_cast<std::int32_t>(now - panHeldSinceMs_);
+    if (panHeldLastFrame_ && step > 0) panningMs_ = std::min(panningMs_ + step, maxPanningMs);
+    panHeldSinceMs_ = now;
+    panHeldLastFrame_ = true;
 }
 
 void RobberyInteraction::createRobbers() {
@@ -165,6 +190,8 @@ void RobberyInteraction::createRobbers() {
         LogFile::write("RobberyInteraction: robbers could not be created");
         return callOff();
     }
+    // The station went while the robbers' model loaded: they are let go unused.
+    if (!station_->isActive()) return noStationToRob();
     LogFile::write("RobberyInteraction: enemies created");
     scriptWait(500);
     for (const std::int32_t robber : robbers_) {
@@ -356,23 +383,36 @@ void RobberyInteraction::leaderGone() {
     finish();
 }
 
-// Read back from the leader as the rob task wrote it, while he is there to read.
+// Read back from the leader as the rob task wrote it, while he is there to read; what the game
+// refused to write on him, the task kept.
 void RobberyInteraction::rememberLoot() {
-    if (!ops::entityExists(leader_)) return;
-    lootCents_ = ops::readIntDecorator(leader_, "SH_Rillstone_loot_money");
-    lootItem_ = static_cast<std::uint32_t>(ops::readIntDecorator(leader_, "SH_Rillstone_loot_item"));
+    if (ops::entityExists(leader_)) {
+        lootCents_ = ops::readIntDecorator(leader_, "SH_Rillstone_loot_money");
+        lootItem_ = static_cast<std::uint32_t>(ops::readIntDecorator(leader_, "SH_Rillstone_loot_item"));
+    }
+    if (robTask_ && robTask_->keptMoneyCents()) lootCents_ = *robTask_->keptMoneyCents();
+    if (robTask_ && robTask_->keptItem()) lootItem_ = *robTask_->keptItem();
+}
+
+// What the leader took, as written on him, or as the task kept it when the game refused the write.
+std::int32_t RobberyInteraction::takenCents() const {
+    if (robTask_ && robTask_->keptMoneyCents()) return *robTask_->keptMoneyCents();
+    return ops::readIntDecorator(leader_, "SH_Rillstone_loot_money");
+}
+
+std::uint32_t RobberyInteraction::takenItem() const {
+    if (robTask_ && robTask_->keptItem()) return *robTask_->keptItem();
+    return static_cast<std::uint32_t>(ops::readIntDecorator(leader_, "SH_Rillstone_loot_item"));
 }
 
 bool RobberyInteraction::leaderCarriesLoot() const {
-    return ops::readIntDecorator(leader_, "SH_Rillstone_loot_money") > 0 ||
-           ops::readIntDecorator(leader_, "SH_Rillstone_loot_item") != 0;
+    return takenCents() > 0 || takenItem() != 0;
 }
 
 void RobberyInteraction::returnLoot() {
     // Both were written in whole units by the task; a decorator never written reads 0 and gives
     // nothing back.
-    giveBack(ops::readIntDecorator(leader_, "SH_Rillstone_loot_money"),
-             static_cast<std::uint32_t>(ops::readIntDecorator(leader_, "SH_Rillstone_loot_item")));
+    giveBack(takenCents(), takenItem());
 }
 
 void RobberyInteraction::giveBack(std::int32_t cents, std::uint32_t item) {
@@ -380,6 +420,11 @@ void RobberyInteraction::giveBack(std::int32_t cents, std::uint32_t item) {
     if (item == 0) return;
     // Refused (a full stack): the player is told, as for a find that does not fit.
     if (!addInventoryItem(player(), item, 1, "inventory_items", 0, true)) showItemNotAddedNotice(item);
+}
+
+void RobberyInteraction::noStationToRob() {
+    LogFile::write("RobberyInteraction: no station to rob, robbery called off");
+    callOff();
 }
 
 // No robbery after all: nothing of it stays, and this station may still have one, after a newly
@@ -413,6 +458,8 @@ void RobberyInteraction::cleanUp() {
     }
     waitSeconds_ = 0;
     robberyTimer().restart();
+    panningMs_ = 0;
+    panHeldLastFrame_ = false;
     robTask_.reset();
     LogFile::write("RobberyInteraction: clean up finished");
 }
