@@ -5,11 +5,19 @@
 namespace rs::host::flight {
 
 std::uint64_t hashBytes(const void* data, std::size_t size) {
-    std::uint64_t h = 1469598103934665603ull;
+    // Eight bytes a step: texts pass this for every call that takes one.
+    std::uint64_t h = 1469598103934665603ull ^ size;
     const auto* p = static_cast<const std::uint8_t*>(data);
-    for (std::size_t k = 0; k < size; ++k)
+    std::size_t k = 0;
+    for (; k + 8 <= size; k += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p + k, sizeof word);
+        h = (h ^ word) * 1099511628211ull;
+        h ^= h >> 29;
+    }
+    for (; k < size; ++k)
         h = (h ^ p[k]) * 1099511628211ull;
-    return h ^ size;
+    return h ^ (h >> 32);
 }
 
 std::uint64_t hashText(const char* text) {

@@ -44,6 +44,22 @@ __attribute__((noinline))
 #endif
     void recordInFull(flight::Recorder& recorder, std::uint64_t hash, const std::uint64_t* slots,
                       const CallShape& shape, const std::uint64_t* result) {
+    // Texts by their hash, pointers as set or not: as often the frame before's call again.
+    if (!shape.plainValues && shape.result != ResultShape::Text && shape.argCount <= flight::maxCallSlots) {
+        std::uint64_t args[flight::maxCallSlots];
+        bool writes = false;
+        for (std::size_t k = 0; k < shape.argCount; ++k) {
+            args[k] = recordedArg(k, slots, shape);
+            writes = writes || (shape.kinds[k] == SlotKind::WritePointer && slots[k] != 0);
+        }
+        const std::uint8_t resultCount = result == nullptr                         ? 0
+                                         : shape.result == ResultShape::ThreeSlots ? 3
+                                         : shape.result == ResultShape::OneSlot    ? 1
+                                                                                   : 0;
+        if (!writes &&
+            recorder.repeatedCall(hash, args, shape.argCount, result == nullptr, resultCount, result))
+            return;
+    }
     flight::CallEvent c;
     c.hash = hash;
     c.argCount = static_cast<std::uint8_t>(shape.argCount < flight::maxCallSlots ? shape.argCount
