@@ -112,6 +112,8 @@ int playScenario(const ScenarioPlay& play) {
     }
     if (play.seed) simSeedRandom(*play.seed);
     placeFolderSpots(*sim::Game::current());
+    // The session's recording begins with the plug-in, after whatever the tool read before it.
+    rs::host::flight::restart();
     sim::Game::current()->attach(rs::libraryEntry);
 
     sim::ScenarioRunOptions options;
