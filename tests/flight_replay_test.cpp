@@ -13,6 +13,7 @@
 #include "support/game_fixture.h"
 #include "tools/replay_report.h"
 #include "tools/report_file.h"
+#include "tools/soak_run.h"
 
 #include <gtest/gtest.h>
 
@@ -455,6 +456,22 @@ TEST_F(BadReport, AnEditedRecordingStopsAtTheCallItChangedNamingBothSides) {
     EXPECT_EQ(outcome.end, tool::ReplayHost::End::Diverged);
     EXPECT_NE(outcome.message.find("frame "), std::string::npos) << outcome.message;
     EXPECT_NE(outcome.message.find("the recording has"), std::string::npos) << outcome.message;
+}
+
+TEST(SoakReplay, OneHundredThousandFramesOfAHostileGameReplayToTheSameLog) {
+    const fs::path path = fs::temp_directory_path() / "rillstone-soak-report.rsr";
+    tool::SoakOptions options;
+    options.seed = 1;
+    options.frames = 100000;
+    options.reportPath = path.string();
+    const tool::SoakResult soak = tool::runSoak(options);
+    ASSERT_TRUE(soak.passed) << soak.failure;
+    const std::string bytes = readFile(path);
+    fs::remove(path);
+    const tool::ReplayOutcome outcome = replay(bytes);
+    EXPECT_EQ(outcome.end, tool::ReplayHost::End::Finished) << outcome.message;
+    EXPECT_EQ(outcome.logDifference, "");
+    EXPECT_GT(outcome.frames, 50000u);
 }
 
 } // namespace
