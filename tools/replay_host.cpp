@@ -61,9 +61,10 @@ bool ReplayHost::peek() {
     return true;
 }
 
-flight::Event ReplayHost::take() {
+const flight::Event& ReplayHost::take() {
     haveNext_ = false;
-    return std::move(next_);
+    std::swap(taken_, next_);
+    return taken_;
 }
 
 std::string ReplayHost::where() const {
@@ -140,7 +141,7 @@ const std::uint64_t* ReplayHost::call(std::uint64_t hash, const std::uint64_t* s
             stop(End::Diverged, where() + ": the recording is damaged: " + decoder_.error());
         stop(End::Diverged, message);
     }
-    const flight::Event e = take();
+    const flight::Event& e = take();
     ++callInFrame_;
     if (onCall) onCall({frame_ + 1, hash, slots, &shape, &e});
     for (const flight::Event::Out& out : e.outs) {
@@ -211,7 +212,7 @@ void ReplayHost::fileRead(const char* path, bool present, const void* bytes, std
     if (!peek() || next_.kind != flight::Tag::File || next_.path != path)
         stop(End::Diverged,
              where() + ": the plug-in reads " + std::string(path) + ", the recording has " + expectedText());
-    const flight::Event e = take();
+    const flight::Event& e = take();
     const bool same = e.present == present && e.fileBytes.size() == size &&
                       (size == 0 || std::memcmp(e.fileBytes.data(), bytes, size) == 0);
     if (!same)

@@ -53,7 +53,8 @@ class ReplayHost final : public rs::host::StandIn {
   private:
     // The next event that is not a note; false at the end of the recording.
     bool peek();
-    rs::host::flight::Event take();
+    // The next event, taken: valid until the next take.
+    const rs::host::flight::Event& take();
     [[noreturn]] void stop(End end, std::string message);
     void checkRunning();
     std::string expectedText();
@@ -61,6 +62,7 @@ class ReplayHost final : public rs::host::StandIn {
 
     rs::host::flight::Decoder decoder_;
     rs::host::flight::Event next_;
+    rs::host::flight::Event taken_;
     bool haveNext_ = false;
     std::uint64_t untilFrame_;
     std::uint64_t frame_ = 0; // frames ended so far

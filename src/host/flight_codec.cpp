@@ -376,8 +376,24 @@ bool Decoder::next(Event& e) {
         std::uint8_t tagByte = 0;
         if (!byte(tagByte)) return false;
         const Tag tag = static_cast<Tag>(tagByte);
-        e = Event{};
+        // Cleared, not made anew: a replay decodes millions of events into the same one.
         e.kind = tag;
+        e.hash = 0;
+        e.args.clear();
+        e.resultNull = false;
+        e.result.clear();
+        e.outs.clear();
+        e.hasText = false;
+        e.text.clear();
+        e.waitMs = 0;
+        e.key = KeyEvent{};
+        e.clock = ClockKind::Tick;
+        e.clockValue = 0;
+        e.localTime = std::tm{};
+        e.path.clear();
+        e.present = false;
+        e.fileBytes.clear();
+        e.mark = 0;
         switch (tag) {
         case Tag::CallSame:
         case Tag::CallDelta:
