@@ -61,6 +61,7 @@ struct MapState {
     std::map<std::int32_t, BlockingArea> blockingAreas;
     std::int32_t nextBlockingArea = 0x00007001;
     std::size_t everyAreaRemovals = 0; // calls of 0xD37401D78A929A49
+    bool refuseBlockingAreas = false;  // the game makes none and answers 0
     const BlockingArea* liveBlockingArea(std::int32_t handle) const;
     // The script's areas, removed ones too, in creation order.
     std::vector<const BlockingArea*> scriptBlockingAreas() const;

@@ -205,8 +205,9 @@ const Register removeEveryArea{
 // (from, to, 0, 6) -> handle
 const Register addArea{
     0x1B5C85C612E5256E, "add scenario blocking area", {"ffffffii"}, 'i', [](Call& c) {
-        if (zeroHandleStrikes(c.game)) return c.note("fault: no area");
+        // Not among the zero-handle fault's creations: the soak's course stays as its seeds know it.
         MapState& map = c.game.state<MapState>();
+        if (map.refuseBlockingAreas) return c.note("refused: no area");
         MapState::BlockingArea area{map.nextBlockingArea++, c.pos(0), c.pos(3), c.i(6), c.i(7)};
         map.blockingAreas.emplace(area.handle, area);
         c.note("area " + std::to_string(area.handle));

@@ -6,7 +6,6 @@
 #include "plugin/process_objects.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
-#include "sim/faults.h"
 #include "sim/game.h"
 #include "sim/map_state.h"
 #include "support/host_call_fixture.h"
@@ -452,10 +451,10 @@ TEST_P(BlockingAreaTest, OnlyTheStationsOwnLiveAreaIsRemoved) {
     other.handle = map().nextBlockingArea++;
     other.otherScript = true;
     map().blockingAreas.emplace(other.handle, other);
-    if (c.zeroHandle) game->state<sim::Faults>().set(sim::FaultKind::ZeroHandle, 1.0);
+    map().refuseBlockingAreas = c.zeroHandle;
     Position at{100.0f, 200.0f, 30.0f};
     run([&] { station->placeBucket(at, 0.0f); });
-    game->state<sim::Faults>().set(sim::FaultKind::ZeroHandle, 0.0);
+    map().refuseBlockingAreas = false;
     const std::int32_t own = station->blockingArea();
     EXPECT_EQ(own == 0, c.zeroHandle);
     if (c.goneBefore && own != 0) map().blockingAreas.at(own).removed = true;
