@@ -133,8 +133,8 @@ std::vector<std::string> filesIn(const char* folder) {
     do {
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
         char name[MAX_PATH * 3];
-        const int n =
-            WideCharToMultiByte(CP_ACP, 0, found.cFileName, -1, name, sizeof name, nullptr, nullptr);
+        const int n = WideCharToMultiByte(CP_ACP, 0, found.cFileName, -1, name, static_cast<int>(sizeof name),
+                                          nullptr, nullptr);
         if (n > 0) names.emplace_back(name);
     } while (FindNextFileW(search, &found) != 0);
     FindClose(search);

@@ -423,10 +423,10 @@ bool Decoder::next(Event& e) {
             if (key > 0xFFFFFFFFu || repeats > 0xFFFF || flags > 15) return fail("a bad key event");
             e.key.key = static_cast<std::uint32_t>(key);
             e.key.repeats = static_cast<std::uint16_t>(repeats);
-            e.key.extended = flags & 1;
-            e.key.altHeld = flags & 2;
-            e.key.wasDownBefore = flags & 4;
-            e.key.isUpNow = flags & 8;
+            e.key.extended = (flags & 1) != 0;
+            e.key.altHeld = (flags & 2) != 0;
+            e.key.wasDownBefore = (flags & 4) != 0;
+            e.key.isUpNow = (flags & 8) != 0;
             return true;
         }
         case Tag::ClockDelta:

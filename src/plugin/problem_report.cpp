@@ -36,7 +36,12 @@ std::string hex(std::uint64_t v) {
 
 // The log's last lines, read as bytes (not through the recording: the report is no input).
 std::string logTail() {
-    std::FILE* file = std::fopen(LogFile::path, "rb");
+    std::FILE* file = nullptr;
+#if defined(_MSC_VER)
+    if (fopen_s(&file, LogFile::path, "rb") != 0) file = nullptr;
+#else
+    file = std::fopen(LogFile::path, "rb");
+#endif
     if (file == nullptr) return {};
     std::string all;
     char buffer[4096];
