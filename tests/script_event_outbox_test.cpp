@@ -97,7 +97,7 @@ class WaitAfterPost : public rs::Executable {
     void update() override {
         if (done_ || rs::processObjects().eventOutbox->waitingCount() == 0) return;
         done_ = true;
-        scriptWait(ms_);
+        rs::scriptWait(ms_);
     }
     bool done() const { return done_; }
 

@@ -138,6 +138,7 @@ const std::uint64_t* callHost(std::uint64_t hash, const std::uint64_t* slots, co
 namespace rs {
 
 void scriptWait(HookDword ms) {
+    ++host::detail::waits;
     host::Seam& s = host::seam();
     if (s.standIn != nullptr) {
         s.standIn->wait(static_cast<std::uint32_t>(ms));

@@ -17,6 +17,9 @@ namespace rs::host {
 
 namespace detail {
 
+// Host calls so far, for the developer mode's frame-cost readout; it only ever grows (and wraps).
+inline std::uint32_t calls = 0;
+
 template <typename T>
 constexpr std::size_t slotsOf() {
     return std::is_same_v<T, Position> ? 3 : 1;
@@ -148,10 +151,15 @@ R readResult(const std::uint64_t* slots) {
 
 } // namespace detail
 
+inline std::uint32_t callCount() {
+    return detail::calls;
+}
+
 // invoke<R>(hash, args...): R is void, bool, uint8_t, int32_t, uint32_t, float, const char* (a text
 // the host owns), HostValue, uint64_t or Position.
 template <typename R = void, typename... Args>
 R invoke(std::uint64_t hash, const Args&... args) {
+    ++detail::calls;
     using Layout = detail::ArgLayout<Args...>;
     static constexpr CallShape shape{static_cast<std::uint8_t>(Layout::count), Layout::kinds.data(),
                                      Layout::pointeeBytes.data(), detail::resultShapeOf<R>(),

@@ -4,6 +4,7 @@
 #include "activity/rewards_generator.h"
 #include "activity/rillstone_manager.h"
 #include "host/seam.h"
+#include "plugin/frame_cost.h"
 
 namespace rs {
 
