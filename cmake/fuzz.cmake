@@ -6,7 +6,7 @@
 #    ASan and UBSan for long runs; `--target rillstone_fuzzers` builds them all (fuzz/README.md).
 option(RILLSTONE_FUZZ "Build libFuzzer binaries of the fuzz targets (needs clang++)" OFF)
 
-set(RILLSTONE_FUZZ_TARGETS dict_data_file settings split_key_value parse_number)
+set(RILLSTONE_FUZZ_TARGETS dict_data_file settings split_key_value parse_number report_reader)
 # Targets that run the whole plug-in in the simulated game (start-up from a data folder); they
 # link the game instead of the data code alone, and each input costs milliseconds.
 set(RILLSTONE_FUZZ_GAME_TARGETS data_folder)
@@ -21,11 +21,15 @@ set(RILLSTONE_FUZZ_CODE
     ${CMAKE_SOURCE_DIR}/src/core/log_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/text_file.cpp
     ${CMAKE_SOURCE_DIR}/src/core/platform_files_posix.cpp
+    ${CMAKE_SOURCE_DIR}/src/host/seam.cpp
+    ${CMAKE_SOURCE_DIR}/src/host/flight_recorder.cpp
+    ${CMAKE_SOURCE_DIR}/src/host/flight_codec.cpp
+    ${CMAKE_SOURCE_DIR}/tools/report_file.cpp
     ${RILLSTONE_FUZZ_DIR}/fuzz_platform.cpp
     ${RILLSTONE_FUZZ_DIR}/fuzz_support.cpp)
 
 add_library(rillstone_fuzz_code STATIC ${RILLSTONE_FUZZ_CODE})
-target_include_directories(rillstone_fuzz_code PUBLIC ${CMAKE_SOURCE_DIR}/src ${RILLSTONE_FUZZ_DIR})
+target_include_directories(rillstone_fuzz_code PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src ${RILLSTONE_FUZZ_DIR})
 
 foreach(name IN LISTS RILLSTONE_FUZZ_TARGETS)
   set(exe rillstone_fuzz_${name}_replay)
@@ -71,7 +75,7 @@ if(RILLSTONE_FUZZ)
   set(fuzz_compile -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
                    -fno-sanitize-recover=undefined)
   add_library(rillstone_fuzz_code_instrumented STATIC ${RILLSTONE_FUZZ_CODE})
-  target_include_directories(rillstone_fuzz_code_instrumented PUBLIC ${CMAKE_SOURCE_DIR}/src ${RILLSTONE_FUZZ_DIR})
+  target_include_directories(rillstone_fuzz_code_instrumented PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src ${RILLSTONE_FUZZ_DIR})
   target_compile_options(rillstone_fuzz_code_instrumented PRIVATE ${fuzz_compile})
   set(fuzzers)
   foreach(name IN LISTS RILLSTONE_FUZZ_TARGETS)

@@ -98,6 +98,13 @@ foreach(scenario ${DOC_SCENARIOS})
                    $<TARGET_FILE:Rillstone> ${scenario})
   set_tests_properties(wine_scenario_${scenario_name} PROPERTIES TIMEOUT 150 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine)
 endforeach()
+# A report the real plug-in writes replays natively (needs build/native/rillstone).
+add_test(NAME wine_report_replay
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/report_replay.sh "${RILLSTONE_WINE}" ${CMAKE_BINARY_DIR}
+                 ${CMAKE_SOURCE_DIR}/package/Rillstone $<TARGET_FILE:runner> $<TARGET_FILE:ScriptHookRDR2>
+                 $<TARGET_FILE:Rillstone> ${CMAKE_SOURCE_DIR}/tests/wine/report_replay.txt
+                 ${CMAKE_SOURCE_DIR}/build/native/rillstone)
+set_tests_properties(wine_report_replay PROPERTIES TIMEOUT 150 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine)
 
 # The autopilot's session under Wine against the native build's, which scripts/test.sh builds first.
 set(RILLSTONE_NATIVE_TOOL ${CMAKE_SOURCE_DIR}/build/native/rillstone

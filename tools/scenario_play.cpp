@@ -1,5 +1,7 @@
 #include "tools/scenario_play.h"
 
+#include "host/seam.h"
+#include "plugin/problem_report.h"
 #include "plugin/script_main.h"
 #include "sim/autopilot_driver.h"
 #include "sim/game.h"
@@ -42,7 +44,9 @@ bool parseWhole(const std::string& text, std::uint64_t& out) {
 
 int parseScenarioOption(const Args& args, std::size_t& k, ScenarioPlay& play) {
     const std::string& option = args[k];
-    if (option != "--scenario" && option != "--seed" && option != "--frames" && option != "--log") return 0;
+    if (option != "--scenario" && option != "--seed" && option != "--frames" && option != "--log" &&
+        option != "--report")
+        return 0;
     if (k + 1 >= args.size()) {
         std::fprintf(stderr, "rillstone play: %s needs its value\n", option.c_str());
         return -1;
@@ -53,6 +57,8 @@ int parseScenarioOption(const Args& args, std::size_t& k, ScenarioPlay& play) {
         play.scenarioFile = value; // read before the session moves into its scratch folder
     } else if (option == "--log") {
         play.logCopy = std::filesystem::absolute(value).string();
+    } else if (option == "--report") {
+        play.reportCopy = std::filesystem::absolute(value).string();
     } else if (!parseWhole(value, n) || (option == "--frames" && (n == 0 || n > 100000000))) {
         std::fprintf(stderr, "rillstone play: bad %s value '%s'\n", option.c_str(), value.c_str());
         return -1;
@@ -73,6 +79,24 @@ bool copyLog(const std::string& log, const std::string& path) {
     return false;
 }
 
+bool writeSessionReport(const std::string& log, const std::string& path) {
+    if (path.empty()) return true;
+    rs::ReportContent content;
+    content.version = rs::pluginVersion;
+    content.build = rs::buildId();
+    content.reason = "rillstone play --report";
+    const rs::host::flight::Recorder& recorder = rs::host::flight::recorder();
+    recorder.copyTo(content.recording);
+    content.frames = recorder.frames();
+    content.recordingFull = recorder.full();
+    content.logTail = log;
+    std::ofstream out(path, std::ios::binary);
+    out << rs::encodeReport(content);
+    if (out.flush()) return true;
+    std::fprintf(stderr, "rillstone play: cannot write the report to %s\n", path.c_str());
+    return false;
+}
+
 int playScenario(const ScenarioPlay& play) {
     sim::Scenario scenario;
     const std::vector<std::string> problems = sim::loadScenario(play.scenarioFile, scenario);
@@ -88,6 +112,8 @@ int playScenario(const ScenarioPlay& play) {
     }
     if (play.seed) simSeedRandom(*play.seed);
     placeFolderSpots(*sim::Game::current());
+    // The session's recording begins with the plug-in, after whatever the tool read before it.
+    rs::host::flight::restart();
     sim::Game::current()->attach(rs::libraryEntry);
 
     sim::ScenarioRunOptions options;
@@ -104,7 +130,8 @@ int playScenario(const ScenarioPlay& play) {
         for (int k = 0; k < simSeenLineCount(); ++k)
             std::puts(simSeenLine(k));
     }
-    const bool logWritten = copyLog(folder.log(), play.logCopy);
+    const bool logWritten =
+        copyLog(folder.log(), play.logCopy) && writeSessionReport(folder.log(), play.reportCopy);
     if (!outcome.passed) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s\n", outcome.message.c_str());

@@ -15,6 +15,7 @@ struct ScenarioPlay {
     std::optional<std::uint64_t> seed;
     std::uint32_t frames = 0; // 0: as long as the scenario takes
     std::string logCopy;      // where to write the Log.log as written; empty: nowhere
+    std::string reportCopy;   // where to write the session's flight recording as a report
     bool quiet = false;
     bool trace = false;
 };
@@ -32,6 +33,9 @@ int parseScenarioOption(const Args& args, std::size_t& k, ScenarioPlay& play);
 // Writes the log as written to `path` (nothing when path is empty); false, with a message on
 // stderr, when it cannot.
 bool copyLog(const std::string& log, const std::string& path);
+
+// Writes the flight recording so far and the log as a report to `path` (nothing when empty).
+bool writeSessionReport(const std::string& log, const std::string& path);
 
 // Copies the scratch folder's log to a file when the session ends, however it ends.
 class LogCopyAtExit {

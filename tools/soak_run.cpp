@@ -1,5 +1,7 @@
 #include "tools/soak_run.h"
 
+#include "tools/scenario_play.h"
+
 #include "plugin/process_objects.h"
 #include "plugin/script_main.h"
 #include "sim/core_state.h"
@@ -132,6 +134,7 @@ SoakResult runSoak(const SoakOptions& options) {
                          static_cast<unsigned long long>(frame));
     }
     if (options.printLog) std::fputs(folder.log().c_str(), stderr);
+    if (!options.reportPath.empty()) writeSessionReport(folder.log(), options.reportPath);
     result.passed = result.failure.empty();
     result.counts = watch.counts();
     result.faults = faults.injected;

@@ -23,6 +23,8 @@ struct SoakOptions {
     bool printLog = false; // the plug-in's whole log to stderr at the end
     // Every this many frames a line of progress goes to stderr (0: none).
     std::uint64_t progressEvery = 0;
+    // Where to write the run's flight recording as a problem report at its end (nowhere: empty).
+    std::string reportPath;
 };
 
 struct SoakResult {

@@ -9,6 +9,7 @@
 #include "common/host_recording.h"
 #include "common/steady_states.h"
 #include "host/script_hook.h"
+#include "host/seam.h"
 #include "plugin/process_objects.h"
 #include "plugin/script_main.h"
 #include "tools/scratch_folder.h"
@@ -118,6 +119,8 @@ void BM_Frame(benchmark::State& s, std::string state) {
     rs::resetProcess();
     tool::ScratchFolder folder(RILLSTONE_PACKAGE_DIR);
     if (!replayUpToSteadyFrame(s, state, *r)) return rs::resetProcess();
+    // What the flight recording costs: the same frames with it off.
+    if (std::getenv("RILLSTONE_BENCH_NO_FLIGHT") != nullptr) rs::host::flight::setLimitMiB(0);
     const bench::Counts before = bench::counts();
     for (auto _ : s) {
         bench::null_host::seek(r->lastFrameBegin);

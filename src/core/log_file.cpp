@@ -1,6 +1,7 @@
 #include "core/log_file.h"
 
 #include "core/platform.h"
+#include "host/seam.h"
 
 #include "core/text_file.h"
 
@@ -11,7 +12,8 @@ void LogFile::clear() {
 }
 
 void LogFile::write(std::string_view text) {
-    const std::tm t = platform::localTime(platform::calendarSeconds());
+    const std::tm t =
+        host::flight::localTime(platform::localTime(host::flight::calendar(platform::calendarSeconds())));
     TextFile file(path, TextFile::Mode::Append);
     if (!file.isOpen()) return;
     std::string line;

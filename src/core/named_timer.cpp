@@ -4,6 +4,7 @@
 #include "core/platform.h"
 #include "core/process.h"
 #include "host/ops/clock.h"
+#include "host/seam.h"
 
 namespace rs {
 
@@ -31,7 +32,7 @@ NamedTimer& NamedTimer::get(std::int32_t id) {
 }
 
 std::int64_t Stopwatch::now() const {
-    return platform::calendarSeconds();
+    return host::flight::calendar(platform::calendarSeconds());
 }
 
 void Stopwatch::start() {

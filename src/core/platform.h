@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <string>
+#include <vector>
 
 namespace rs::platform {
 
@@ -30,5 +32,13 @@ bool flushToDisk(std::FILE* file);
 // Puts the file `from` in place of `to` in one step, replacing it when it exists; a read-only
 // `to` is not replaced. False, with both files as they were, when that failed.
 bool replaceFile(const char* from, const char* to);
+
+// Makes a folder (its parent must exist); true when it exists afterwards.
+bool makeFolder(const char* path);
+// Creates a file that did not exist, for writing bytes as they are; null when anything of that
+// name existed (nothing is replaced) or it failed.
+std::FILE* createExclusiveBinaryFile(const char* path);
+// The names of the plain files in a folder (empty when it cannot be read).
+std::vector<std::string> filesIn(const char* folder);
 
 } // namespace rs::platform

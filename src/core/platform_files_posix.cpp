@@ -4,6 +4,7 @@
 #include "core/platform.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +32,29 @@ bool replaceFile(const char* from, const char* to) {
         return false;
     }
     return std::rename(from, to) == 0;
+}
+
+bool makeFolder(const char* path) {
+    struct stat existing {};
+    return mkdir(path, 0755) == 0 || (stat(path, &existing) == 0 && S_ISDIR(existing.st_mode));
+}
+
+std::FILE* createExclusiveBinaryFile(const char* path) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) close(fd);
+    return file;
+}
+
+std::vector<std::string> filesIn(const char* folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder);
+    if (dir == nullptr) return names;
+    while (const dirent* entry = readdir(dir))
+        if (entry->d_type == DT_REG) names.emplace_back(entry->d_name);
+    closedir(dir);
+    return names;
 }
 
 } // namespace rs::platform

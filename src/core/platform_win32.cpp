@@ -110,4 +110,47 @@ bool replaceFile(const char* from, const char* to) {
            0;
 }
 
+bool makeFolder(const char* path) {
+    const std::wstring wide = widePath(path);
+    if (wide.empty()) return false;
+    if (CreateDirectoryW(wide.c_str(), nullptr) != 0) return true;
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::FILE* createExclusiveBinaryFile(const char* path) {
+    const std::wstring wide = widePath(path);
+    if (wide.empty()) return nullptr;
+    // CREATE_NEW: never an existing file, nor one a link points at.
+    HANDLE handle =
+        CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, "wb");
+    if (file == nullptr) _close(fd);
+    return file;
+}
+
+std::vector<std::string> filesIn(const char* folder) {
+    std::vector<std::string> names;
+    const std::wstring pattern = widePath((std::string(folder) + "\\*").c_str());
+    if (pattern.empty()) return names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+        char name[MAX_PATH * 3];
+        const int n = WideCharToMultiByte(CP_ACP, 0, found.cFileName, -1, name, static_cast<int>(sizeof name),
+                                          nullptr, nullptr);
+        if (n > 0) names.emplace_back(name);
+    } while (FindNextFileW(search, &found) != 0);
+    FindClose(search);
+    return names;
+}
+
 } // namespace rs::platform

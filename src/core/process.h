@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string_view>
 
 namespace rs {
 
@@ -26,9 +27,16 @@ struct ProcessState {
     bool devToolsEnabled = false;
     KeyboardState keyboard;
     std::map<std::int32_t, NamedTimer> timers;
+    // Writes a problem report (the top sets it): a wait that gave up, a fatal text.
+    void (*reportProblem)(std::string_view reason) = nullptr;
 };
 
 // Defined by the top, which holds the one instance.
 ProcessState& process();
+
+// A problem worth a report, from any floor; nothing when no one writes reports.
+inline void noteProblem(std::string_view reason) {
+    if (auto write = process().reportProblem) write(reason);
+}
 
 } // namespace rs

@@ -1,6 +1,9 @@
 #include "core/text_file.h"
 
 #include "core/platform.h"
+#include "host/seam.h"
+
+#include <vector>
 
 namespace rs {
 
@@ -16,6 +19,22 @@ TextFile::TextFile(const char* path, Mode mode) {
 #else
     file_ = std::fopen(path, how);
 #endif
+    if (mode == Mode::Read) recordContent(path);
+}
+
+void TextFile::recordContent(const char* path) {
+    // The flight recording keeps every byte the plug-in read, so that a replay reads the same.
+    if (file_ == nullptr) {
+        host::flight::fileRead(path, false, nullptr, 0);
+        return;
+    }
+    std::vector<char> bytes;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    std::clearerr(file_);
+    std::rewind(file_);
+    host::flight::fileRead(path, true, bytes.data(), bytes.size());
 }
 
 TextFile::~TextFile() {

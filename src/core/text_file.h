@@ -30,6 +30,8 @@ class TextFile {
     bool close();
 
   private:
+    void recordContent(const char* path);
+
     std::FILE* file_ = nullptr;
 };
 

@@ -18,6 +18,7 @@ class WaitLimit {
     std::uint32_t startMs_;
     std::int32_t limitMs_;
     std::int32_t yieldsLeft_;
+    bool reported_ = false;
 };
 
 } // namespace rs

@@ -44,8 +44,9 @@ RS_HOOK_IMPORT std::uint64_t* nativeCall();
 namespace rs {
 
 // The plug-in's wait. Inside the plug-in's namespace this name hides the hook's own, so every
-// wait is counted: the world moves while the script waits, and what was read of it before a
-// wait is read again after it (host/frame_value.h).
+// wait is counted and recorded with the keyboard events that came during it (host/seam.h): the
+// world moves while the script waits, and what was read of it before a wait is read again after
+// it (host/frame_value.h).
 void scriptWait(HookDword milliseconds);
 
 namespace host {

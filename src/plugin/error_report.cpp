@@ -2,6 +2,7 @@
 
 #include "core/host_clock.h"
 #include "core/log_file.h"
+#include "core/process.h"
 #include "facade/text.h"
 
 namespace rs {
@@ -20,6 +21,7 @@ void ErrorReport::report(const std::string& notice) {
     LogFile::write("Something wrong happened");
     LogFile::write(text_);
     showMessage(text_);
+    noteProblem(text_);
 }
 
 void ErrorReport::logCountWhenDue(bool showAgain) {

@@ -3,6 +3,7 @@
 #include "activity/gold_stand_interface.h"
 #include "activity/rewards_generator.h"
 #include "activity/rillstone_manager.h"
+#include "host/seam.h"
 #include "plugin/frame_cost.h"
 
 namespace rs {
@@ -24,6 +25,7 @@ ProcessObjects& processObjects() {
 
 void resetProcess() {
     processSlot() = std::make_unique<ProcessObjects>();
+    host::flight::restart();
 }
 
 ProcessState& process() {

@@ -51,6 +51,11 @@ struct ProcessObjects : ProcessState,
     ErrorReport frameErrors;
     ErrorReport devFrameErrors;
     ErrorReport devToggleErrors;
+
+    // Problem reports: the calendar second of the last one written, and whether the player was
+    // told about them this game.
+    std::int64_t lastReportSeconds = 0;
+    bool reportHelpShown = false;
 };
 
 ProcessObjects& processObjects();

@@ -8,10 +8,12 @@
 #include "facade/text.h"
 #include "host/ops/decorators.h"
 #include "host/ops/player.h"
+#include "host/seam.h"
 #include "plugin/build_objects.h"
 #include "plugin/dev_tools.h"
 #include "plugin/frame_cost.h"
 #include "plugin/load_data.h"
+#include "plugin/problem_report.h"
 #include "plugin/process_objects.h"
 #include "speech/playables.h"
 
@@ -23,6 +25,7 @@ namespace rs {
 namespace {
 
 constexpr std::uint32_t keyF2 = 113;
+constexpr std::uint32_t keyF6 = 117;
 constexpr const char* startUpFailedNotice = "Failed to load Rillstone, please check the logs for more info.";
 
 std::int32_t readPlayerPed() {
@@ -39,6 +42,7 @@ std::string fatalNotice(const std::exception& error) {
 } // namespace
 
 bool startUp() {
+    process().reportProblem = [](std::string_view reason) { reportProblem(reason); };
     NamedTimer startUpTimer;
     process().playerPed = readPlayerPed();
     LogFile::clear();
@@ -84,6 +88,7 @@ void runFrame() {
     } catch (const std::exception& error) {
         p.devToggleErrors.report(fatalNotice(error));
     }
+    if (p.devToolsEnabled && p.keyboard.wasReleased(keyF6, true)) reportProblem("F6 in the developer mode");
     if (costs != nullptr)
         costs->add(platform::highResolutionCount() - startCount, host::callCount() - startCalls);
     scriptWait(0);
@@ -114,14 +119,20 @@ void scriptMain() {
     }
 }
 
+void applyKeyEvent(const host::flight::KeyEvent& k) {
+    process().keyboard.onKey(k.key, k.repeats, k.scanCode, k.extended, k.altHeld, k.wasDownBefore, k.isUpNow);
+}
+
 void keyboardCallback(HookDword key, unsigned short repeats, unsigned char scanCode, int extended,
                       int altHeld, int wasDownBefore, int isUpNow) {
-    process().keyboard.onKey(static_cast<std::uint32_t>(key), repeats, scanCode, extended, altHeld,
-                             wasDownBefore, isUpNow);
+    // Handed to the script as its next frame begins (host/seam.h).
+    host::queueKey({static_cast<std::uint32_t>(key), repeats, scanCode, extended != 0, altHeld != 0,
+                    wasDownBefore != 0, isUpNow != 0});
 }
 
 bool libraryEntry(HookInstance instance, std::uint32_t reason) {
     if (reason == 1) {
+        host::setKeySink(applyKeyEvent);
         scriptRegister(instance, scriptMain);
         keyboardHandlerRegister(keyboardCallback);
     } else if (reason == 0) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/script_hook.h"
+#include "host/seam.h"
 
 #include <cstdint>
 
@@ -15,6 +15,8 @@ void keyboardCallback(HookDword key, unsigned short repeats, unsigned char scanC
                       int altHeld, int wasDownBefore, int isUpNow);
 
 bool startUp();
+// Hands a keyboard event to the key table; the seam calls it as a frame begins.
+void applyKeyEvent(const host::flight::KeyEvent& key);
 void runFrame();
 
 } // namespace rs

@@ -13,3 +13,12 @@ std::uint32_t tickCount() {
 }
 
 } // namespace rs::platform
+
+// The key table alone, without the flight recording (which only the script's thread feeds).
+namespace rs::host::flight {
+
+std::uint32_t tick(std::uint32_t live) {
+    return live;
+}
+
+} // namespace rs::host::flight
