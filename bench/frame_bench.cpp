@@ -3,14 +3,14 @@
 // the world advances one frame. The thread handoff of the native script fibre is part of it.
 #include "bench_support.h"
 
-#include "activity/gold_stand_locations.h"
-#include "core/process.h"
-#include "core/script_main.h"
 #include "host/script_hook.h"
+#include "plugin/process_objects.h"
+#include "plugin/script_main.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
 #include "sim/event_state.h"
 #include "sim/game.h"
+#include "station/gold_stand_locations.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -28,7 +28,7 @@ add_custom_target(hook_import_lib DEPENDS ${HOOK_IMPORT_LIB})
 # The plug-in. It exports nothing and imports only the C runtime, KERNEL32 and the hook.
 list(FILTER RILLSTONE_SOURCES EXCLUDE REGEX "_posix\\.cpp$")
 add_library(Rillstone SHARED ${RILLSTONE_SOURCES} ${CMAKE_SOURCE_DIR}/src/core/platform_win32.cpp
-                             ${CMAKE_SOURCE_DIR}/src/core/dll_main.cpp)
+                             ${CMAKE_SOURCE_DIR}/src/plugin/dll_main.cpp)
 set_target_properties(Rillstone PROPERTIES PREFIX "" SUFFIX ".asi")
 target_include_directories(Rillstone PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(Rillstone PRIVATE -Os -ffunction-sections -fdata-sections)
@@ -113,11 +113,11 @@ add_test(NAME wine_autopilot_robbery
 set_tests_properties(wine_autopilot_robbery PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine)
 
 # The release: rillstone-<version>.zip, with the version the plug-in's log banner gives.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/core/script_main.cpp)
-file(STRINGS ${CMAKE_SOURCE_DIR}/src/core/script_main.cpp RILLSTONE_BANNER REGEX "\"Rillstone - [0-9]+\\.[0-9]+\\.[0-9]+")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/plugin/script_main.cpp)
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/plugin/script_main.cpp RILLSTONE_BANNER REGEX "\"Rillstone - [0-9]+\\.[0-9]+\\.[0-9]+")
 string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+" RILLSTONE_VERSION "${RILLSTONE_BANNER}")
 if(NOT RILLSTONE_VERSION)
-  message(FATAL_ERROR "no \"Rillstone - <version>\" banner in src/core/script_main.cpp")
+  message(FATAL_ERROR "no \"Rillstone - <version>\" banner in src/plugin/script_main.cpp")
 endif()
 set(RILLSTONE_ZIP ${CMAKE_BINARY_DIR}/rillstone-${RILLSTONE_VERSION}.zip)
 file(GLOB RILLSTONE_PACKAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/package/Rillstone/*)

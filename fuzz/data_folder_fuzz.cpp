@@ -7,8 +7,8 @@
 #include "fuzz_support.h"
 #include "memory_log_file.h"
 
-#include "core/process.h"
-#include "core/script_main.h"
+#include "plugin/process_objects.h"
+#include "plugin/script_main.h"
 #include "sim/game.h"
 #include "sim/screen_state.h"
 

@@ -3,11 +3,11 @@
 // hand, a station that goes while the bucket is carried or picked up, and the host's small pools
 // of scenario points and task sequences.
 #include "activity/bucket_interaction.h"
-#include "activity/gold_stand_interface.h"
 #include "activity/rillstone_manager.h"
 #include "sim/core_state.h"
 #include "sim/input_state.h"
 #include "sim/water_state.h"
+#include "station/gold_stand_interface.h"
 #include "support/activity_fixture.h"
 #include "support/host_call_fixture.h"
 

@@ -1,12 +1,12 @@
 // The developer mode's shortcuts in the simulated game: what each key does with "DevTools" 1 and
 // the mode on, what aiming or targeting blocks, and that with "DevTools" 0 none of it acts.
-#include "activity/gold_stand_interface.h"
-#include "core/process.h"
 #include "data/data_files.h"
 #include "data/settings.h"
+#include "plugin/process_objects.h"
 #include "sim/decorators.h"
 #include "sim/entity_state.h"
 #include "sim/ped_state.h"
+#include "station/gold_stand_interface.h"
 #include "support/host_call_fixture.h"
 #include "support/robbery_fixture.h"
 
@@ -50,7 +50,7 @@ class DevToolsKeyTest : public RobberyTest, public ::testing::WithParamInterface
         if (propset) seen.insert(Effect::PropsetPlaced);
         // The Z key logs the prop set's position too.
         if (positions > (propset ? 1 : 0)) seen.insert(Effect::GroundLogged);
-        if (rs::process().station->propset() == 0) seen.insert(Effect::StationRemoved);
+        if (rs::processObjects().station->propset() == 0) seen.insert(Effect::StationRemoved);
         if (logHas("GoldStandInterface: material level updated: 0.000000 --> 1.000000"))
             seen.insert(Effect::CradleFilled);
         for (const auto& line : sim::entities(*game).lines)
@@ -150,7 +150,7 @@ TEST_F(DevToolsTest, ZTwicePlacesTheTestPropsetAheadTurnedNinetyDegreesThenRemov
     sim::entities(*game).placePlayer(Position{100.0f, 200.0f, 50.0f}, 30.0f);
     game->tapKey(90);
     game->runFor(4000);
-    const sim::Propset* test = sim::entities(*game).findPropset(rs::process().testPropset);
+    const sim::Propset* test = sim::entities(*game).findPropset(rs::processObjects().testPropset);
     ASSERT_NE(test, nullptr) << folder.log();
     EXPECT_NEAR(test->heading, 120.0f, 0.001f);
     EXPECT_NEAR(test->position.x, 100.0f - 2.5f, 0.001f);
@@ -160,7 +160,7 @@ TEST_F(DevToolsTest, ZTwicePlacesTheTestPropsetAheadTurnedNinetyDegreesThenRemov
     game->tapKey(90);
     game->runFrames(2);
     EXPECT_TRUE(sim::entities(*game).propsets.empty());
-    EXPECT_EQ(rs::process().testPropset, 0);
+    EXPECT_EQ(rs::processObjects().testPropset, 0);
 }
 
 TEST_F(DevToolsTest, ZWhileHoldingThePanStartsARobberyAtOnce) {
@@ -182,7 +182,7 @@ TEST_F(DevToolsTest, NSpawnsABanditAheadWithHisSettings) {
 TEST_F(DevToolsTest, AFaultInTheF2CheckLeavesTheDeveloperFrameWorking) {
     // A "DevTools" that is not a number fails the F2 check in every frame.
     folder.write("Settings.ini", "DevTools=maybe\nBlipsMode=1\n");
-    rs::process().settings->load(rs::dataFilePath("Settings.ini"), {});
+    rs::processObjects().settings->load(rs::dataFilePath("Settings.ini"), {});
     game->runFrames(2);
     EXPECT_TRUE(logHas("Fatal: invalid stoi argument, check the logs for more info."));
     sim::entities(*game).terrain.setFlat(3.25f);

@@ -4,16 +4,16 @@
 // panning an empty cradle or panning while robbed.
 #include "activity/bucket_interaction.h"
 #include "activity/gold_pan_interaction.h"
-#include "activity/gold_stand_interface.h"
-#include "activity/gold_stand_locations.h"
 #include "activity/rewards_generator.h"
 #include "activity/rillstone_manager.h"
-#include "core/process.h"
+#include "plugin/process_objects.h"
 #include "sim/core_state.h"
 #include "sim/input_state.h"
 #include "sim/inventory_state.h"
 #include "sim/player_record.h"
 #include "sim/screen_state.h"
+#include "station/gold_stand_interface.h"
+#include "station/gold_stand_locations.h"
 #include "support/activity_fixture.h"
 #include "support/host_call_fixture.h"
 
@@ -115,7 +115,7 @@ TEST_F(PanTest, BatchesGoOnWithAPoolOfTwoSequences) {
 }
 
 TEST_F(PanTest, EachFindIsPaidOnceWithItsFeedAndItsObjectDeleted) {
-    rs::RewardsGenerator& rewards = *rs::process().rewards;
+    rs::RewardsGenerator& rewards = *rs::processObjects().rewards;
     const std::uint32_t nugget = sim::joaat("provision_gold_nugget");
     game->state<sim::CoreState>().scriptedRandom.clear();
     ASSERT_TRUE(panUntilFind(true));
@@ -145,12 +145,12 @@ TEST_F(PanTest, EachFindIsPaidOnceWithItsFeedAndItsObjectDeleted) {
 TEST_F(PanTest, AnUnconfirmedFindPaysNothingAndIsShownAgainInTheNextBatch) {
     ASSERT_TRUE(panUntilFind(true));
     const std::string first = lastHeldUp();
-    const std::uint32_t reward = rs::process().rewards->nextReward();
+    const std::uint32_t reward = rs::processObjects().rewards->nextReward();
     const std::int32_t object = manager().panInteraction()->findObject();
     ASSERT_TRUE(runUntil([&] { return !holdingFind(); }, tasks().holdFindMs + 1000)) << "put away by itself";
     ASSERT_TRUE(panUntilFind(false));
     EXPECT_EQ(rewardEvents(), 0);
-    EXPECT_EQ(rs::process().rewards->nextReward(), reward);
+    EXPECT_EQ(rs::processObjects().rewards->nextReward(), reward);
     EXPECT_EQ(lastHeldUp(), first);
     EXPECT_EQ(heldUp(), 2);
     EXPECT_FALSE(world().exists(object)) << "the first find's object went once it was put away";

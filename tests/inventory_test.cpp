@@ -1,9 +1,9 @@
 #include "support/script_fixture.h"
 
-#include "core/process.h"
 #include "facade/feed_blocks.h"
 #include "facade/inventory.h"
 #include "host/invoke.h"
+#include "plugin/process_objects.h"
 #include "sim/core_state.h"
 #include "sim/inventory_state.h"
 
@@ -321,7 +321,7 @@ TEST_P(MalformedFeedTest, GameRecordsTheFault) {
             rs::showCashFeed(-120, 1000);
         else
             rs::showTransactionFeed(true, goldNugget, "inventory_items", 0);
-        rs::FeedBlocks& b = *rs::process().feedBlocks;
+        rs::FeedBlocks& b = *rs::processObjects().feedBlocks;
         std::uint64_t* duration = m.cash ? b.cashDuration : b.itemDuration;
         std::uint64_t* data = m.cash ? b.cashData : b.itemData;
         (m.dataBlock ? data : duration)[m.slot] = m.value;

@@ -1,7 +1,7 @@
 #include "core/executable.h"
 #include "core/keyboard_state.h"
 #include "core/named_timer.h"
-#include "core/process.h"
+#include "plugin/process_objects.h"
 #include "sim/game.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 namespace {
 
 class ClockTest : public ::testing::Test {
-protected:
+  protected:
     ClockTest() { rs::resetProcess(); }
     ~ClockTest() override { rs::resetProcess(); }
 
@@ -80,7 +80,8 @@ TEST_F(ClockTest, StopwatchCountsWholeCalendarSeconds) {
         seen.push_back(watch.elapsed());
     }
     // Whole seconds only, and "above 1" turns true between one and two seconds after the start.
-    for (double s : seen) EXPECT_EQ(s, static_cast<double>(static_cast<int>(s)));
+    for (double s : seen)
+        EXPECT_EQ(s, static_cast<double>(static_cast<int>(s)));
     EXPECT_LE(seen[9], 1.0);
     EXPECT_GT(seen[19], 1.0);
 }

@@ -1,11 +1,11 @@
-#include "activity/gold_stand_locations.h"
-#include "core/process.h"
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
+#include "plugin/process_objects.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
 #include "sim/game.h"
 #include "sim/map_state.h"
+#include "station/gold_stand_locations.h"
 #include "support/script_fixture.h"
 
 #include <memory>
@@ -32,7 +32,7 @@ class LocationsTest : public ScriptTest {
     void loadLang(const std::string& text) {
         startScriptGame();
         folder.write("Lang.dat", text);
-        auto& p = rs::process();
+        auto& p = rs::processObjects();
         p.langFile = std::make_unique<rs::DictDataFile>(rs::dataFilePath("Lang.dat"));
         ASSERT_TRUE(p.langFile->load());
     }

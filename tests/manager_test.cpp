@@ -1,17 +1,17 @@
 // The activity manager in the simulated game: building the station on its event, the spot
 // blips, paying out finds, and removing an abandoned station.
-#include "activity/gold_stand_interface.h"
-#include "activity/gold_stand_locations.h"
 #include "activity/rewards_generator.h"
-#include "core/process.h"
 #include "data/dict_data_file.h"
 #include "facade/world.h"
+#include "plugin/process_objects.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
 #include "sim/event_state.h"
 #include "sim/inventory_state.h"
 #include "sim/map_state.h"
 #include "sim/screen_state.h"
+#include "station/gold_stand_interface.h"
+#include "station/gold_stand_locations.h"
 #include "support/game_fixture.h"
 
 #include <algorithm>
@@ -89,7 +89,7 @@ TEST_F(ManagerTest, CreateStationEventBuildsItAtTheSpotOneFrameLater) {
     const Position at = propsets.begin()->second.position;
     EXPECT_FLOAT_EQ(at.x, spotPosition(5).x);
     EXPECT_FLOAT_EQ(at.y, spotPosition(5).y);
-    EXPECT_EQ(rs::process().station->location()->id, 5);
+    EXPECT_EQ(rs::processObjects().station->location()->id, 5);
 
     // The first tutorial, shown at the next frame's flush.
     const auto& helps = game->state<sim::Screen>().helps;
@@ -114,7 +114,7 @@ TEST_F(ManagerTest, TwoCreateEventsInOneFrameBuildTwice) {
     post("RILLSTONE_CREATE_STATION", 4);
     game->runUntil([&] { return logCount("GoldStandInterface: station creation successfully") == 2; }, 30000);
     EXPECT_EQ(logCount("GoldStandInterface: station creation successfully"), 2);
-    EXPECT_EQ(rs::process().station->location()->id, 4);
+    EXPECT_EQ(rs::processObjects().station->location()->id, 4);
     EXPECT_EQ(game->state<sim::EntityState>().propsets.size(), 1u) << "the second removed the first";
 }
 
@@ -131,7 +131,7 @@ TEST_F(ManagerTest, UnknownSpotKeepsTheOldStationAndStillRunsTheTransition) {
     EXPECT_TRUE(logHas("RillstoneManager: location not found: 99"));
     EXPECT_EQ(game->state<sim::Transitions>().made.size(), 4u);
     EXPECT_EQ(logCount("Tutorials: triggered: how_to_1"), 2);
-    EXPECT_EQ(rs::process().station->location()->id, 2);
+    EXPECT_EQ(rs::processObjects().station->location()->id, 2);
     EXPECT_EQ(game->state<sim::EntityState>().propsets.size(), 1u);
 }
 
@@ -182,7 +182,7 @@ TEST_F(ManagerTest, AbandonedJustBeyond250Metres) {
     game->runFrames(5);
     EXPECT_EQ(logCount("RillstoneManager: gold stand abandoned, cleaning up"), 1);
     EXPECT_TRUE(game->state<sim::EntityState>().propsets.empty());
-    EXPECT_EQ(rs::process().station->location(), nullptr);
+    EXPECT_EQ(rs::processObjects().station->location(), nullptr);
 }
 
 TEST_F(ManagerTest, AStationWhosePropSetTheGameRemovedIsCleanedUp) {
@@ -200,7 +200,7 @@ TEST_F(ManagerTest, AStationWhosePropSetTheGameRemovedIsCleanedUp) {
     game->runFrames(2);
     EXPECT_EQ(logCount("RillstoneManager: gold stand lost, cleaning up"), 1);
     EXPECT_TRUE(map.scenarioPoints.empty());
-    EXPECT_EQ(rs::process().station->location(), nullptr);
+    EXPECT_EQ(rs::processObjects().station->location(), nullptr);
     game->runFrames(2);
     EXPECT_EQ(spotsWithBlips(), allSpots()) << "the spots' blips are back";
     for (const auto& [handle, blip] : map.blips)
@@ -272,7 +272,7 @@ TEST_F(RewardEventTest, ARefusedFindShowsTheNoticeWithTheItemName) {
     game->state<sim::InventoryState>().capacity[item("provision_gold_nugget")] = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
-        rs::process().langFile->setString("tutorial.inventory_item_could_not_be_added", c.format);
+        rs::processObjects().langFile->setString("tutorial.inventory_item_could_not_be_added", c.format);
         const std::size_t helpsBefore = game->state<sim::Screen>().helps.size();
         post("RILLSTONE_REWARD_FOUND", item("provision_gold_nugget"));
         game->runFrames(3);

@@ -1,9 +1,9 @@
 // The shipped Rillstone folder: every file loads, and the texts and weights match the code.
 #include "activity/rewards_generator.h"
-#include "core/process.h"
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
 #include "data/settings.h"
+#include "plugin/process_objects.h"
 #include "sim/core_state.h"
 #include "sim/screen_state.h"
 #include "support/game_fixture.h"
@@ -120,9 +120,9 @@ TEST_F(PackageTest, ShippedFolderStartsWithoutErrors) {
             EXPECT_EQ(m.find(f), std::string::npos) << m;
 
     // The shipped weights add up to 100, so each is the item's share of the table exactly.
-    ASSERT_TRUE(rs::process().rewards);
+    ASSERT_TRUE(rs::processObjects().rewards);
     std::map<std::string, std::size_t> slots;
-    for (const rs::LootItem* item : rs::process().rewards->slots()) {
+    for (const rs::LootItem* item : rs::processObjects().rewards->slots()) {
         ASSERT_NE(item, nullptr);
         for (const char* name : rewardItems)
             if (item->itemHash == sim::joaat(name)) ++slots[name];

@@ -1,6 +1,6 @@
 // `rillstone play` with --scenario, --seed, --frames, --log and --robbery: exit statuses, and the log's copy
 // landing where it was asked for although the session runs in a scratch folder.
-#include "core/process.h"
+#include "plugin/process_objects.h"
 #include "tools/commands.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "support/host_call_fixture.h"
 #include "support/script_fixture.h"
 
-#include "core/process.h"
+#include "plugin/process_objects.h"
 #include "sim/entity_state.h"
 #include "sim/screen_state.h"
 #include "speech/playables.h"
@@ -135,8 +135,8 @@ TEST_F(PlayablesTest, AnUnstartedConversationStaysUnplayedWhileOthersFinish) {
         }
     }));
     ASSERT_EQ(rs::playableCount(), 1u);
-    EXPECT_FALSE(rs::process().playables.front()->isPlaying());
-    EXPECT_FALSE(rs::process().playables.front()->isFinished());
+    EXPECT_FALSE(rs::processObjects().playables.front()->isPlaying());
+    EXPECT_FALSE(rs::processObjects().playables.front()->isFinished());
 }
 
 TEST_F(PlayablesTest, TheDeveloperModeShowsEachLineAsItIsSpoken) {

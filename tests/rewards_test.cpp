@@ -1,8 +1,8 @@
 #include "activity/loot_item.h"
 #include "activity/rewards_generator.h"
-#include "core/process.h"
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
+#include "plugin/process_objects.h"
 #include "sim/core_state.h"
 #include "sim/game.h"
 #include "sim/inventory_state.h"
@@ -79,7 +79,7 @@ class RewardsTest : public ScriptTest {
     void loadTable(const std::string& table) {
         startScriptGame();
         folder.write("RewardsTable.dat", table);
-        auto& file = rs::process().rewardsTableFile;
+        auto& file = rs::processObjects().rewardsTableFile;
         file = std::make_unique<rs::DictDataFile>(rs::dataFilePath("RewardsTable.dat"));
         ASSERT_TRUE(file->load());
     }

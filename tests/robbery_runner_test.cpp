@@ -1,6 +1,6 @@
 // The robbery scenario runner.exe plays under Wine, played natively through the same driver
 // calls at the same game times: the log and the cash the Wine test expects.
-#include "core/script_main.h"
+#include "plugin/script_main.h"
 #include "sim/activity_driver.h"
 #include "sim/core_state.h"
 #include "sim/game.h"

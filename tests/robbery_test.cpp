@@ -1,7 +1,6 @@
 // Robberies played end to end in the simulated game through the real plug-in: what the player
 // saw, their cash and inventory, the log, and what the robbery left behind.
-#include "activity/gold_stand_interface.h"
-#include "core/process.h"
+#include "plugin/process_objects.h"
 #include "robbery/rob_player_task.h"
 #include "sim/core_state.h"
 #include "sim/decorators.h"
@@ -9,6 +8,7 @@
 #include "sim/ped_state.h"
 #include "sim/prompt_state.h"
 #include "sim/screen_state.h"
+#include "station/gold_stand_interface.h"
 #include "support/host_call_fixture.h"
 #include "support/robbery_fixture.h"
 
@@ -62,7 +62,7 @@ TEST_P(SurrenderAndLootTest, LootingTheLeaderGivesBackWhatHeTookToTheCent) {
 
     ASSERT_TRUE(runUntilState(State::CreatingRobbers, 182000));
     ASSERT_TRUE(runUntilState(State::WaitingForPanDown, 30000));
-    EXPECT_TRUE(rs::process().station->robberyInProgress());
+    EXPECT_TRUE(rs::processObjects().station->robberyInProgress());
     putPanDown();
     surrender();
     ASSERT_TRUE(runUntilState(State::Getaway, 30000));
@@ -70,7 +70,7 @@ TEST_P(SurrenderAndLootTest, LootingTheLeaderGivesBackWhatHeTookToTheCent) {
     EXPECT_EQ(cash(), c.purseCents - c.takenCents);
     EXPECT_EQ(nuggets(), 0);
     EXPECT_EQ(sim::decoratorValue(*game, leader, "SH_Rillstone_loot_money").value_or(-1), c.takenCents);
-    EXPECT_FALSE(rs::process().station->robberyInProgress());
+    EXPECT_FALSE(rs::processObjects().station->robberyInProgress());
 
     ASSERT_TRUE(strikeDownAndLoot(leader));
     ASSERT_TRUE(runUntilState(State::Idle, 2000));

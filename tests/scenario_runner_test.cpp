@@ -1,7 +1,7 @@
 // Scenarios played in the simulated game with the shipped data folder: what a failed expectation
 // reports, how long expectations wait, the session's length in frames and the random seed.
-#include "core/process.h"
-#include "core/script_main.h"
+#include "plugin/process_objects.h"
+#include "plugin/script_main.h"
 #include "sim/activity_driver.h"
 #include "sim/game.h"
 #include "sim/hook_driver.h"

@@ -1,18 +1,18 @@
 // The activity's script events are paid exactly once whatever waits come between post and read:
 // the outbox on its own, and in the simulated game, whose queue shows an event for one frame.
 #include "activity/gold_pan_interaction.h"
-#include "activity/gold_stand_interface.h"
 #include "activity/rewards_generator.h"
 #include "activity/rillstone_manager.h"
 #include "activity/script_events.h"
 #include "core/executable.h"
-#include "core/process.h"
 #include "host/script_hook.h"
+#include "plugin/process_objects.h"
 #include "sim/core_state.h"
 #include "sim/event_state.h"
 #include "sim/faults.h"
 #include "sim/input_state.h"
 #include "sim/inventory_state.h"
+#include "station/gold_stand_interface.h"
 #include "support/activity_fixture.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +95,7 @@ class WaitAfterPost : public rs::Executable {
   public:
     explicit WaitAfterPost(std::uint32_t ms) : ms_(ms) {}
     void update() override {
-        if (done_ || rs::process().eventOutbox->waitingCount() == 0) return;
+        if (done_ || rs::processObjects().eventOutbox->waitingCount() == 0) return;
         done_ = true;
         scriptWait(ms_);
     }
@@ -138,7 +138,7 @@ TEST_F(EventsAcrossWaitsTest, AConfirmedFindIsPaidOnceAcrossAWaitAndALateDeliver
     standByPan();
     ASSERT_TRUE(panUntilFind(true));
     manager().interactions().push(&waiter);
-    const std::uint32_t item = rs::process().rewards->nextReward();
+    const std::uint32_t item = rs::processObjects().rewards->nextReward();
     const int delivered = hostDeliveries();
     game->runFrames(2);
     game->state<sim::Input>().press(std::string_view("INPUT_CONTEXT_B"));
@@ -160,7 +160,7 @@ TEST_F(EventsAcrossWaitsTest, AFindTheHostDeliversTwiceIsPaidOnce) {
     setBucketDown();
     standByPan();
     ASSERT_TRUE(panUntilFind(true));
-    const std::uint32_t item = rs::process().rewards->nextReward();
+    const std::uint32_t item = rs::processObjects().rewards->nextReward();
     const auto& changes = game->state<sim::InventoryState>().itemChanges;
     const std::size_t changesBefore = changes.size();
     const int delivered = hostDeliveries();

@@ -1,6 +1,6 @@
 #include "core/log_file.h"
-#include "core/process.h"
 #include "data/settings.h"
+#include "plugin/process_objects.h"
 #include "support/game_fixture.h"
 
 #include <gtest/gtest.h>

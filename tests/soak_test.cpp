@@ -1,5 +1,5 @@
 // The soak replays a run from its seed alone: what a failing seed showed is seen again.
-#include "core/process.h"
+#include "plugin/process_objects.h"
 #include "tools/soak_run.h"
 
 #include <gtest/gtest.h>

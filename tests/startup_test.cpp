@@ -13,10 +13,11 @@ namespace {
 constexpr const char* failureNotice = "Failed to load Rillstone, please check the logs for more info.";
 
 class StartUpTest : public GameTest {
-protected:
+  protected:
     std::vector<std::string> shownMessages() {
         std::vector<std::string> out;
-        for (const auto& m : game->state<sim::Screen>().messages) out.push_back(m.text);
+        for (const auto& m : game->state<sim::Screen>().messages)
+            out.push_back(m.text);
         return out;
     }
     std::size_t hostCallsSince(std::size_t from) const { return game->trace().size() - from; }
@@ -51,7 +52,8 @@ TEST_F(StartUpTest, LogLineFormat) {
     // 5 March 2025, 9:07:03 on the simulated machine: no leading zeros anywhere.
     EXPECT_EQ(log.rfind("[5/3/2025 9:7:3] Rillstone - 1.0.0\n", 0), 0u) << log.substr(0, 60);
     // Only the first line of a message carries the time stamp.
-    EXPECT_NE(log.find("\nif you want to report an issue, please attach this file's contents.\n"), std::string::npos);
+    EXPECT_NE(log.find("\nif you want to report an issue, please attach this file's contents.\n"),
+              std::string::npos);
 }
 
 TEST_F(StartUpTest, RequiredDataFileMissingOrMalformedStopsStartUp) {
@@ -61,7 +63,8 @@ TEST_F(StartUpTest, RequiredDataFileMissingOrMalformedStopsStartUp) {
         const char* lastLogLine;
     } cases[] = {
         {"Lang.dat", nullptr, "unable to load from data file, please make sure it exists."},
-        {"GeneralMeta.dat", "no equals sign\n", "data file 'Rillstone/GeneralMeta.dat' is corruped at line: 0"},
+        {"GeneralMeta.dat", "no equals sign\n",
+         "data file 'Rillstone/GeneralMeta.dat' is corruped at line: 0"},
         {"GoldStandLocations.dat", nullptr, "unable to load from data file, please make sure it exists."},
         {"RewardsTable.dat", "a=1\nb\n", "data file 'Rillstone/RewardsTable.dat' is corruped at line: 1"},
     };
@@ -94,8 +97,8 @@ TEST_F(StartUpTest, OptionalFilesMissing) {
     EXPECT_FALSE(game->scriptFinished());
     EXPECT_TRUE(logHas("TutorialFlags didn't load properly, continuing anyway."));
     EXPECT_TRUE(logHas("Unable to load from data file, please make sure it exists."));
-    EXPECT_EQ(rs::process().settings->getString("DevTools"), "0");
-    EXPECT_EQ(rs::process().settings->getString("BlipsMode"), "1");
+    EXPECT_EQ(rs::processObjects().settings->getString("DevTools"), "0");
+    EXPECT_EQ(rs::processObjects().settings->getString("BlipsMode"), "1");
 }
 
 TEST_F(StartUpTest, WithoutTheDataFolderNothingIsLoggedAndStartUpFails) {
@@ -139,7 +142,8 @@ TEST_F(FrameTest, AnErrorInAFrameIsReportedAndTheNextFrameRuns) {
     EXPECT_EQ(logCount("Something wrong happened"), logCount(fatal));
     const auto shown = shownMessages();
     ASSERT_GE(shown.size(), 3u);
-    for (const auto& text : shown) EXPECT_EQ(text, fatal);
+    for (const auto& text : shown)
+        EXPECT_EQ(text, fatal);
     EXPECT_FALSE(game->scriptFinished());
 }
 

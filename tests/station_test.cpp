@@ -1,13 +1,13 @@
-#include "activity/gold_stand_interface.h"
-#include "activity/gold_stand_locations.h"
 #include "core/log_file.h"
-#include "core/process.h"
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
+#include "plugin/process_objects.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
 #include "sim/game.h"
 #include "sim/map_state.h"
+#include "station/gold_stand_interface.h"
+#include "station/gold_stand_locations.h"
 #include "support/script_fixture.h"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ class StationTest : public ScriptTest {
         startScriptGame();
         folder.write("Lang.dat",
                      "blips.rillstone=Prospecting\nprompts.bucket=Bucket\nprompts.gold_pan=Gold pan\n");
-        auto& p = rs::process();
+        auto& p = rs::processObjects();
         p.langFile = std::make_unique<rs::DictDataFile>(rs::dataFilePath("Lang.dat"));
         ASSERT_TRUE(p.langFile->load());
         run([] { rs::buildGoldStandLocations(); });

@@ -1,8 +1,8 @@
 #include "support/script_fixture.h"
 
-#include "core/process.h"
-#include "core/script_main.h"
 #include "facade/text.h"
+#include "plugin/process_objects.h"
+#include "plugin/script_main.h"
 #include "sim/screen_state.h"
 
 #include <string>

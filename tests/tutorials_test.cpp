@@ -1,8 +1,8 @@
 #include "activity/tutorials.h"
-#include "core/process.h"
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
 #include "facade/text.h"
+#include "plugin/process_objects.h"
 #include "sim/core_state.h"
 #include "sim/game.h"
 #include "sim/screen_state.h"
@@ -35,7 +35,7 @@ class TutorialsTest : public ScriptTest {
             folder.write("TutorialFlags.dat", *flags);
         else
             folder.remove("TutorialFlags.dat");
-        auto& p = rs::process();
+        auto& p = rs::processObjects();
         p.langFile = std::make_unique<rs::DictDataFile>(rs::dataFilePath("Lang.dat"));
         ASSERT_TRUE(p.langFile->load());
         p.tutorialFlagsFile = std::make_unique<rs::DictDataFile>(rs::dataFilePath("TutorialFlags.dat"));

@@ -1,9 +1,9 @@
 // World helpers against the simulated game: what the host is asked, and what the world does.
 #include "support/script_fixture.h"
 
-#include "core/process.h"
 #include "facade/world.h"
 #include "host/invoke.h"
+#include "plugin/process_objects.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
 

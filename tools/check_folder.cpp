@@ -2,9 +2,9 @@
 
 #include "activity/rewards_generator.h"
 #include "core/log_file.h"
-#include "core/process.h"
 #include "data/data_files.h"
 #include "data/settings.h"
+#include "plugin/process_objects.h"
 #include "sim/game.h"
 #include "tools/check_steps.h"
 #include "tools/scratch_folder.h"
@@ -150,7 +150,7 @@ CheckResult checkFolder(const fs::path& folder) {
     ScratchFolder scratch(folder);
     sim::Game game;
     rs::resetProcess();
-    rs::ProcessState& p = rs::process();
+    rs::ProcessObjects& p = rs::processObjects();
 
     const CheckedFile settings = checkSettings(findings, *p.settings);
     const DataFileSlot order[] = {

@@ -1,8 +1,8 @@
 // rillstone map: the fourteen prospecting spots and the eight towns as an SVG picture, drawn
 // from the plug-in's own tables (docs/map.svg is its output).
-#include "activity/gold_stand_locations.h"
-#include "core/process.h"
+#include "plugin/process_objects.h"
 #include "sim/game.h"
+#include "station/gold_stand_locations.h"
 #include "tools/commands.h"
 #include "world/world_knowledge.h"
 
@@ -130,7 +130,7 @@ int tool::mapCommand(const Args& args) {
         sim::Game game;
         rs::resetProcess();
         rs::buildGoldStandLocations();
-        for (const auto& [id, spot] : rs::process().goldStandLocations->byId())
+        for (const auto& [id, spot] : rs::processObjects().goldStandLocations->byId())
             spots.push_back({spot->standPosition.x, spot->standPosition.y, std::to_string(id)});
         rs::resetProcess();
     }

@@ -1,7 +1,7 @@
 #include "tools/play_session.h"
 
-#include "core/process.h"
-#include "core/script_main.h"
+#include "plugin/process_objects.h"
+#include "plugin/script_main.h"
 #include "sim/autopilot_driver.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"

@@ -1,6 +1,6 @@
 #include "tools/scenario_play.h"
 
-#include "core/script_main.h"
+#include "plugin/script_main.h"
 #include "sim/autopilot_driver.h"
 #include "sim/game.h"
 #include "sim/hook_driver.h"

@@ -1,8 +1,6 @@
 #include "tools/soak_player.h"
 
-#include "activity/gold_stand_interface.h"
-#include "activity/gold_stand_locations.h"
-#include "core/process.h"
+#include "plugin/process_objects.h"
 #include "sim/autopilot.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
@@ -12,6 +10,8 @@
 #include "sim/ped_state.h"
 #include "sim/player_motion.h"
 #include "sim/task_state.h"
+#include "station/gold_stand_interface.h"
+#include "station/gold_stand_locations.h"
 
 #include <cmath>
 #include <iterator>
@@ -239,7 +239,7 @@ void SoakPlayer::pilot(sim::Game& game) {
 // The autopilot starts from finding a spot: a station still standing is left behind first, far
 // enough for the plug-in to take it down. True once the new autopilot may start.
 bool SoakPlayer::leaveStation(sim::Game& game) {
-    const rs::GoldStandInterface* station = rs::process().station.get();
+    const rs::GoldStandInterface* station = rs::processObjects().station.get();
     const rs::GoldStandLocation* spot = station != nullptr ? station->location() : nullptr;
     sim::EntityState& world = sim::entities(game);
     const Position me = world.positionOf(world.player());

@@ -1,7 +1,7 @@
 #include "tools/soak_run.h"
 
-#include "core/process.h"
-#include "core/script_main.h"
+#include "plugin/process_objects.h"
+#include "plugin/script_main.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
 #include "sim/game.h"

@@ -2,14 +2,12 @@
 
 #include "activity/bucket_interaction.h"
 #include "activity/gold_pan_interaction.h"
-#include "activity/gold_stand_interface.h"
-#include "activity/gold_stand_locations.h"
 #include "activity/rewards_generator.h"
 #include "activity/rillstone_manager.h"
-#include "core/process.h"
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
 #include "data/settings.h"
+#include "plugin/process_objects.h"
 #include "robbery/robbery_interaction.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
@@ -21,6 +19,8 @@
 #include "sim/screen_state.h"
 #include "sim/task_state.h"
 #include "speech/playables.h"
+#include "station/gold_stand_interface.h"
+#include "station/gold_stand_locations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +76,7 @@ std::string LiveObjects::describe() const {
 }
 
 SoakWatch::SoakWatch(sim::Game& game) : game_(game) {
-    blipsMode_ = rs::process().settings->getInt("BlipsMode");
+    blipsMode_ = rs::processObjects().settings->getInt("BlipsMode");
     spotBlipName_ = text("blips.rillstone");
     bucketBlipName_ = text("prompts.bucket");
     cradleBlipName_ = text("prompts.gold_pan");
@@ -90,13 +90,13 @@ std::uint32_t SoakWatch::now() const {
 }
 
 bool SoakWatch::stationActive() const {
-    const rs::GoldStandInterface* station = rs::process().station.get();
+    const rs::GoldStandInterface* station = rs::processObjects().station.get();
     return station != nullptr && station->propset() != 0 &&
            sim::entities(game_).findPropset(station->propset()) != nullptr;
 }
 
 bool SoakWatch::robberyInProgress() const {
-    const rs::RillstoneManager* manager = rs::process().manager.get();
+    const rs::RillstoneManager* manager = rs::processObjects().manager.get();
     return manager != nullptr && manager->robbery() != nullptr &&
            manager->robbery()->state() != rs::RobberyInteraction::Idle;
 }
@@ -117,7 +117,7 @@ SoakWatch::Result SoakWatch::checkHost() {
 }
 
 SoakWatch::Result SoakWatch::checkLevels() {
-    const rs::GoldStandInterface* station = rs::process().station.get();
+    const rs::GoldStandInterface* station = rs::processObjects().station.get();
     if (station == nullptr) return std::nullopt;
     const float levels[] = {station->bucketLevel(), station->materialLevel()};
     const char* names[] = {"bucket", "material"};
@@ -132,7 +132,7 @@ SoakWatch::Result SoakWatch::checkOneStation() {
     std::size_t standing = 0;
     // The developer mode's test prop set is the same set, and no station.
     for (const auto& [handle, set] : sim::entities(game_).propsets)
-        if (set.hash == cradleSet && handle != rs::process().testPropset) ++standing;
+        if (set.hash == cradleSet && handle != rs::processObjects().testPropset) ++standing;
     if (standing > 1) return "one station: " + std::to_string(standing) + " cradle prop sets stand";
     const bool active = stationActive();
     if (active && !wasActive_) ++counts_.stations;
@@ -147,7 +147,7 @@ SoakWatch::Result SoakWatch::checkOneStation() {
 SoakWatch::Result SoakWatch::checkBlips() {
     const sim::MapState& map = game_.state<sim::MapState>();
     const bool active = stationActive();
-    const rs::GoldStandInterface* station = rs::process().station.get();
+    const rs::GoldStandInterface* station = rs::processObjects().station.get();
     const rs::GoldStandLocation* standing = active ? station->location() : nullptr;
     sim::EntityState& world = sim::entities(game_);
     const std::uint32_t playerZone = sim::zoneAt(world.positionOf(world.player()));
@@ -214,8 +214,8 @@ SoakWatch::Result SoakWatch::checkRobbery() {
     }
     // The leader carries what was taken; looting one of the others gives nothing back. The loot
     // and the robbery's end can fall in one frame, after which the robbery names no leader.
-    if (robbing && rs::process().manager->robbery()->leader() != 0)
-        leader_ = rs::process().manager->robbery()->leader();
+    if (robbing && rs::processObjects().manager->robbery()->leader() != 0)
+        leader_ = rs::processObjects().manager->robbery()->leader();
     const sim::PedMind* leaderMind = sim::peds(game_).findMind(leader_);
     if (leader_ != 0 && leaderMind != nullptr && leaderMind->looted) leaderLooted_ = true;
     if (!robbing && robbing_) robberyEndedMs_ = now();
@@ -237,11 +237,11 @@ SoakWatch::Result SoakWatch::checkRobbery() {
 
 SoakWatch::Result SoakWatch::checkPayments() {
     // A find per batch, the one drawn before it: shown, or during a robbery confirmed unseen.
-    const rs::RillstoneManager* manager = rs::process().manager.get();
+    const rs::RillstoneManager* manager = rs::processObjects().manager.get();
     const std::int32_t panState = manager != nullptr ? manager->panInteraction()->state() : -1;
     if (panState == rs::GoldPanInteraction::ShowingFind && lastPanState_ != panState) {
         ++counts_.batches;
-        ++held_[rs::process().rewards->nextReward()];
+        ++held_[rs::processObjects().rewards->nextReward()];
     }
     lastPanState_ = panState;
     const auto& changes = game_.state<sim::InventoryState>().itemChanges;
@@ -277,7 +277,7 @@ LiveObjects SoakWatch::liveObjects() const {
         if (blip.name != spotBlipName_) ++live.blips;
     live.peds = sim::scriptPeds(game_).size();
     // The developer mode's test prop set stays until it is removed again with Z.
-    const std::int32_t testSet = rs::process().testPropset;
+    const std::int32_t testSet = rs::processObjects().testPropset;
     for (const auto& [handle, e] : world.entities) {
         if (e.kind != sim::EntityKind::Object || !e.byScript || (testSet != 0 && e.propset == testSet))
             continue;
@@ -321,7 +321,7 @@ SoakWatch::Result SoakWatch::checkGrowth() {
 }
 
 void SoakWatch::watchInteractions() {
-    const rs::RillstoneManager* manager = rs::process().manager.get();
+    const rs::RillstoneManager* manager = rs::processObjects().manager.get();
     if (manager == nullptr) return;
     // The bucket and the pan wait for a station; the robbery runs to its end without one.
     const auto stationRuns = [this] { return stationActive(); };

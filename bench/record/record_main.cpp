@@ -5,8 +5,8 @@
 #include "session_recorder.h"
 #include "steady_states.h"
 
-#include "core/process.h"
-#include "core/script_main.h"
+#include "plugin/process_objects.h"
+#include "plugin/script_main.h"
 #include "sim/game.h"
 #include "sim/operations.h"
 #include "tools/scratch_folder.h"

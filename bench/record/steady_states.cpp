@@ -1,9 +1,8 @@
 #include "steady_states.h"
 
-#include "activity/gold_stand_interface.h"
 #include "activity/rillstone_manager.h"
 #include "common/steady_states.h"
-#include "core/process.h"
+#include "plugin/process_objects.h"
 #include "robbery/robbery_interaction.h"
 #include "sim/activity_driver.h"
 #include "sim/core_state.h"
@@ -12,6 +11,7 @@
 #include "sim/game.h"
 #include "sim/inventory_state.h"
 #include "sim/map_state.h"
+#include "station/gold_stand_interface.h"
 
 #include <fstream>
 #include <iterator>
@@ -39,7 +39,7 @@ bool logHas(std::string_view text) {
 }
 
 rs::GoldStandInterface& station() {
-    return *rs::process().station;
+    return *rs::processObjects().station;
 }
 
 void placeOnGround(sim::Game& game, float x, float y) {
@@ -151,7 +151,7 @@ std::string withPanInHand(sim::Game& game) {
 }
 
 rs::RobberyInteraction& robbery() {
-    return *rs::process().manager->robbery();
+    return *rs::processObjects().manager->robbery();
 }
 
 bool runUntilRobbery(sim::Game& game, std::int32_t state, std::uint32_t maxMs) {

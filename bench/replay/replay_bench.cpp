@@ -8,9 +8,9 @@
 #include "common/allocation_counts.h"
 #include "common/host_recording.h"
 #include "common/steady_states.h"
-#include "core/process.h"
-#include "core/script_main.h"
 #include "host/script_hook.h"
+#include "plugin/process_objects.h"
+#include "plugin/script_main.h"
 #include "tools/scratch_folder.h"
 
 #include <benchmark/benchmark.h>

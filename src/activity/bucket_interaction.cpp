@@ -1,6 +1,5 @@
 #include "activity/bucket_interaction.h"
 
-#include "activity/gold_stand_interface.h"
 #include "activity/shared_control.h"
 #include "activity/tutorials.h"
 #include "core/log_file.h"
@@ -14,6 +13,7 @@
 #include "host/ops/scenarios.h"
 #include "host/ops/tasks.h"
 #include "host/script_hook.h"
+#include "station/gold_stand_interface.h"
 
 namespace rs {
 

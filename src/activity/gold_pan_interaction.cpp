@@ -1,7 +1,5 @@
 #include "activity/gold_pan_interaction.h"
 
-#include "activity/gold_stand_interface.h"
-#include "activity/gold_stand_locations.h"
 #include "activity/loot_item.h"
 #include "activity/rewards_generator.h"
 #include "activity/script_events.h"
@@ -19,6 +17,8 @@
 #include "host/ops/prompts.h"
 #include "host/ops/tasks.h"
 #include "host/script_hook.h"
+#include "station/gold_stand_interface.h"
+#include "station/gold_stand_locations.h"
 
 namespace rs {
 

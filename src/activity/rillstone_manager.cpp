@@ -2,8 +2,6 @@
 
 #include "activity/bucket_interaction.h"
 #include "activity/gold_pan_interaction.h"
-#include "activity/gold_stand_interface.h"
-#include "activity/gold_stand_locations.h"
 #include "activity/loot_item.h"
 #include "activity/rewards_generator.h"
 #include "activity/script_events.h"
@@ -22,6 +20,8 @@
 #include "host/ops/text.h"
 #include "host/script_hook.h"
 #include "robbery/robbery_interaction.h"
+#include "station/gold_stand_interface.h"
+#include "station/gold_stand_locations.h"
 
 #include <optional>
 #include <string>
@@ -69,7 +69,7 @@ void RillstoneManager::removeStation() {
 }
 
 void RillstoneManager::update() {
-    process().eventOutbox->beginUpdate();
+    activityObjects().eventOutbox->beginUpdate();
     pickUpControl_.beginUpdate();
     updateBlips();
     interactions_.update();
@@ -88,7 +88,7 @@ void RillstoneManager::updateBlips() {
             spot->removeBlip();
             continue;
         }
-        if (!blipsMode) blipsMode = process().settings->getInt("BlipsMode");
+        if (!blipsMode) blipsMode = dataFiles().settings->getInt("BlipsMode");
         if (*blipsMode == 2 && spot->zone != playerZone)
             spot->removeBlip();
         else if (spot->blip == 0)
@@ -99,7 +99,7 @@ void RillstoneManager::updateBlips() {
 void RillstoneManager::handleScriptEvents() {
     // Every event is read before any is acted on: building a station waits for seconds, and
     // after a wait the host's queue is no longer this frame's.
-    ScriptEventOutbox& outbox = *process().eventOutbox;
+    ScriptEventOutbox& outbox = *activityObjects().eventOutbox;
     receivedEvents_.clear();
     const std::int32_t count = ops::pendingEventCount(1);
     for (std::int32_t i = 0; i < count; ++i) {

@@ -1,7 +1,6 @@
 #include "activity/script_events.h"
 
 #include "core/log_file.h"
-#include "core/process.h"
 #include "host/ops/events.h"
 
 #include <string>
@@ -76,7 +75,7 @@ std::size_t ScriptEventOutbox::rememberedCount() const {
 }
 
 bool postScriptEvent(const ScriptEventPayload& payload) {
-    const ScriptEventPayload* kept = process().eventOutbox->add(payload);
+    const ScriptEventPayload* kept = activityObjects().eventOutbox->add(payload);
     if (kept == nullptr) {
         LogFile::write("ScriptEventOutbox: full, event not posted: " + std::to_string(payload.name) + ", " +
                        std::to_string(payload.id));

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace rs {
 
@@ -67,6 +68,15 @@ class ScriptEventOutbox {
     std::uint32_t update_ = 0;
     std::uint32_t posted_ = 0;
 };
+
+// The activity floor's share of the process-wide objects: the activity's script events until the
+// manager has handled them.
+struct ActivityObjects {
+    std::unique_ptr<ScriptEventOutbox> eventOutbox = std::make_unique<ScriptEventOutbox>();
+};
+
+// Defined by the top, which holds the one instance.
+ActivityObjects& activityObjects();
 
 // Posts the event to the host and keeps it in the process's outbox. False, and nothing posted,
 // when the outbox is full (logged).

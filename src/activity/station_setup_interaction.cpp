@@ -1,7 +1,5 @@
 #include "activity/station_setup_interaction.h"
 
-#include "activity/gold_stand_interface.h"
-#include "activity/gold_stand_locations.h"
 #include "activity/script_events.h"
 #include "activity/tutorials.h"
 #include "core/process.h"
@@ -9,6 +7,8 @@
 #include "data/dict_data_file.h"
 #include "facade/world.h"
 #include "host/ops/player.h"
+#include "station/gold_stand_interface.h"
+#include "station/gold_stand_locations.h"
 
 namespace rs {
 

@@ -1,11 +1,15 @@
 #include "data/data_files.h"
 
 #include "core/log_file.h"
-#include "core/process.h"
 #include "data/dict_data_file.h"
+#include "data/settings.h"
 #include "host/script_hook.h"
 
 namespace rs {
+
+DataFiles::DataFiles() : settings(std::make_unique<Settings>()) {}
+
+DataFiles::~DataFiles() = default;
 
 std::string dataFilePath(std::string_view name) {
     std::string path = "Rillstone/";
@@ -21,7 +25,7 @@ bool createAndLoad(std::unique_ptr<DictDataFile>& slot, std::string_view name) {
 } // namespace
 
 bool loadDataFiles() {
-    ProcessState& p = process();
+    DataFiles& p = dataFiles();
     const std::pair<std::unique_ptr<DictDataFile>*, const char*> required[] = {
         {&p.langFile, "Lang.dat"},
         {&p.generalMetaFile, "GeneralMeta.dat"},
@@ -39,16 +43,16 @@ bool loadDataFiles() {
 }
 
 DictDataFile& langFile() {
-    return *process().langFile;
+    return *dataFiles().langFile;
 }
 DictDataFile& generalMetaFile() {
-    return *process().generalMetaFile;
+    return *dataFiles().generalMetaFile;
 }
 DictDataFile& rewardsTableFile() {
-    return *process().rewardsTableFile;
+    return *dataFiles().rewardsTableFile;
 }
 DictDataFile& tutorialFlagsFile() {
-    return *process().tutorialFlagsFile;
+    return *dataFiles().tutorialFlagsFile;
 }
 
 } // namespace rs

@@ -1,11 +1,31 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace rs {
 
+class Settings;
 class DictDataFile;
+
+// The data floor's share of the process-wide objects: the settings and the five data files.
+struct DataFiles {
+    DataFiles();
+    ~DataFiles();
+    DataFiles(const DataFiles&) = delete;
+    DataFiles& operator=(const DataFiles&) = delete;
+
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<DictDataFile> langFile;
+    std::unique_ptr<DictDataFile> generalMetaFile;
+    std::unique_ptr<DictDataFile> goldStandLocationsFile;
+    std::unique_ptr<DictDataFile> rewardsTableFile;
+    std::unique_ptr<DictDataFile> tutorialFlagsFile;
+};
+
+// Defined by the top, which holds the one instance.
+DataFiles& dataFiles();
 
 // "Rillstone/" + name, relative to the game's folder.
 std::string dataFilePath(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include "core/log_file.h"
 #include "core/process.h"
+#include "facade/facade_objects.h"
 #include "facade/feed_blocks.h"
 #include "facade/world.h"
 #include "host/ops/inventory.h"
@@ -121,7 +122,7 @@ void showCashFeed(std::int32_t cents, std::int32_t durationMs) {
     const host::HostValue text = ops::cashAmountText(2, "CASH_STRING", amount);
     const std::uint32_t colour = loss ? hashName("COLOR_RED") : gainColour;
 
-    FeedBlocks& blocks = *process().feedBlocks;
+    FeedBlocks& blocks = *facadeObjects().feedBlocks;
     std::memset(blocks.cashDuration, 0, sizeof blocks.cashDuration);
     std::memset(blocks.cashData, 0, sizeof blocks.cashData);
     blocks.cashDuration[0] = slotOf(durationMs);
@@ -138,7 +139,7 @@ void showTransactionFeed(bool gain, std::uint32_t itemHash, const char* textureD
     const host::HostValue text = ops::itemNameText(0, itemHash, 30);
     const std::uint32_t colour = hashName(gain ? "COLOR_WHITE" : "COLOR_GREYMID");
 
-    FeedBlocks& blocks = *process().feedBlocks;
+    FeedBlocks& blocks = *facadeObjects().feedBlocks;
     std::memset(blocks.itemDuration, 0, sizeof blocks.itemDuration);
     std::memset(blocks.itemData, 0, sizeof blocks.itemData);
     blocks.itemDuration[0] = slotOf(itemFeedMs);

@@ -1,6 +1,6 @@
 #include "facade/text.h"
 
-#include "core/process.h"
+#include "facade/facade_objects.h"
 #include "facade/help_text.h"
 #include "host/ops/text.h"
 
@@ -19,7 +19,7 @@ void drawText(std::string_view text, float x, float y, int red, int green, int b
     ops::setTextScale(scaleX, scaleY);
     ops::setTextCentred(centred ? 1 : 0);
     // The host reads the literal's text when it draws the frame, after this call returns.
-    std::string& markup = process().frameTexts.next();
+    std::string& markup = facadeObjects().frameTexts.next();
     markup.clear();
     markup += "<FONT FACE='";
     markup += font;
@@ -40,7 +40,7 @@ void drawNumber(std::int32_t value) {
 }
 
 void showHelpText(std::string_view text, std::int32_t durationMs) {
-    HelpMessageSlot& slot = *process().helpSlot;
+    HelpMessageSlot& slot = *facadeObjects().helpSlot;
     const std::size_t length = text.size() < slot.capacity - 1 ? text.size() : slot.capacity - 1;
     std::memcpy(slot.text, text.data(), length);
     slot.text[length] = '\0';
@@ -49,7 +49,7 @@ void showHelpText(std::string_view text, std::int32_t durationMs) {
 }
 
 void flushHelpText() {
-    HelpMessageSlot& slot = *process().helpSlot;
+    HelpMessageSlot& slot = *facadeObjects().helpSlot;
     if (slot.text[0] == '\0') return;
     std::memset(slot.durationBlock, 0, sizeof slot.durationBlock);
     std::memcpy(slot.durationBlock, &slot.durationMs, sizeof slot.durationMs);
@@ -61,7 +61,7 @@ void flushHelpText() {
 
 void showMessage(std::string_view text) {
     // Held until the next message: the host may read the text after this call returns.
-    std::string& held = process().messageText;
+    std::string& held = facadeObjects().messageText;
     held.assign(text);
     const host::HostValue s = literalString(held.c_str());
     ops::setMessageText(s);

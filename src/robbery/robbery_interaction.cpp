@@ -1,6 +1,5 @@
 #include "robbery/robbery_interaction.h"
 
-#include "activity/gold_stand_interface.h"
 #include "core/log_file.h"
 #include "core/named_timer.h"
 #include "core/process.h"
@@ -15,6 +14,7 @@
 #include "host/ops/tasks.h"
 #include "host/script_hook.h"
 #include "robbery/rob_player_task.h"
+#include "station/gold_stand_interface.h"
 #include "world/world_knowledge.h"
 
 namespace rs {
@@ -295,7 +295,7 @@ void RobberyInteraction::startGetaway() {
         ops::setRobberFlag(robber, false);
     }
     scriptWait(50);
-    const WorldKnowledge* world = process().worldKnowledge.get();
+    const WorldKnowledge* world = worldObjects().worldKnowledge.get();
     const Town* town = world != nullptr ? world->nearestTown(playerPosition()) : nullptr;
     // Without a town in range the leader gets no getaway point; distance or loot still end it.
     if (town != nullptr) ops::getawayTo(leader_, townCentre(*town), 200.0f, 10.0f, 10.0f, 1);

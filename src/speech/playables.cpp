@@ -72,13 +72,13 @@ void AsyncConversation::addLine(std::int32_t ped, const char* lineName, std::int
 }
 
 AsyncConversation* createConversation() {
-    auto& list = process().playables;
+    auto& list = speechObjects().playables;
     list.push_back(std::make_unique<AsyncConversation>());
     return list.back().get();
 }
 
 void advancePlayables() {
-    auto& list = process().playables;
+    auto& list = speechObjects().playables;
     for (std::size_t k = 0; k < list.size();) {
         AsyncConversation& conversation = *list[k];
         if (conversation.isPlaying()) {
@@ -93,7 +93,7 @@ void advancePlayables() {
 }
 
 std::size_t playableCount() {
-    return process().playables.size();
+    return speechObjects().playables.size();
 }
 
 } // namespace rs

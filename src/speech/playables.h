@@ -69,6 +69,15 @@ class AsyncConversation : public IAsyncPlayable {
     bool finished_ = false;
 };
 
+// The speech floor's share of the process-wide objects: the conversations being played, in order
+// of creation; each freed once finished.
+struct SpeechObjects {
+    std::vector<std::unique_ptr<AsyncConversation>> playables;
+};
+
+// Defined by the top, which holds the one instance.
+SpeechObjects& speechObjects();
+
 // A new conversation in the list of playables; it starts when its creator first plays it. The
 // list owns it and frees it in the frame it finishes.
 AsyncConversation* createConversation();

@@ -30,6 +30,14 @@ class WorldKnowledge {
     std::map<std::int32_t, const Town*> townsByDistrict_;
 };
 
+// The world floor's share of the process-wide objects.
+struct WorldObjects {
+    std::unique_ptr<WorldKnowledge> worldKnowledge;
+};
+
+// Defined by the top, which holds the one instance.
+WorldObjects& worldObjects();
+
 inline Position townCentre(const Town& town) {
     return town.centre;
 }

@@ -1,16 +1,16 @@
 #include "support/activity_fixture.h"
 
-#include "activity/gold_stand_interface.h"
-#include "activity/gold_stand_locations.h"
 #include "activity/rillstone_manager.h"
-#include "core/process.h"
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
+#include "plugin/process_objects.h"
 #include "sim/core_state.h"
 #include "sim/input_state.h"
 #include "sim/player_record.h"
 #include "sim/screen_state.h"
 #include "sim/water_state.h"
+#include "station/gold_stand_interface.h"
+#include "station/gold_stand_locations.h"
 
 namespace testing_support {
 
@@ -20,15 +20,15 @@ void ActivityTest::start(const std::string& settings) {
     folder.write("TutorialFlags.dat", "");
     startGame();
     ASSERT_FALSE(game->scriptFinished());
-    ASSERT_NE(rs::process().manager, nullptr);
+    ASSERT_NE(rs::processObjects().manager, nullptr);
 }
 
 rs::GoldStandInterface& ActivityTest::station() {
-    return *rs::process().station;
+    return *rs::processObjects().station;
 }
 
 rs::RillstoneManager& ActivityTest::manager() {
-    return *rs::process().manager;
+    return *rs::processObjects().manager;
 }
 
 Position ActivityTest::standOf(std::int32_t spot) const {

@@ -2,8 +2,8 @@
 // simulated game with the plug-in attached.
 #pragma once
 
-#include "core/process.h"
-#include "core/script_main.h"
+#include "plugin/process_objects.h"
+#include "plugin/script_main.h"
 #include "sim/game.h"
 
 #include <gtest/gtest.h>

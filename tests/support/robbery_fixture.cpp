@@ -1,9 +1,7 @@
 #include "support/robbery_fixture.h"
 
-#include "activity/gold_stand_interface.h"
-#include "activity/gold_stand_locations.h"
 #include "activity/rillstone_manager.h"
-#include "core/process.h"
+#include "plugin/process_objects.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
 #include "sim/event_state.h"
@@ -11,6 +9,8 @@
 #include "sim/inventory_state.h"
 #include "sim/ped_state.h"
 #include "sim/prompt_state.h"
+#include "station/gold_stand_interface.h"
+#include "station/gold_stand_locations.h"
 
 #include <cmath>
 #include <regex>
@@ -59,7 +59,7 @@ void RobberyTest::removeStation() {
     // F3 of the developer mode, on the script fibre like every host call.
     ASSERT_TRUE(rs::process().devToolsEnabled);
     game->tapKey(114);
-    ASSERT_TRUE(game->runUntil([&] { return rs::process().station->propset() == 0; }, 2000));
+    ASSERT_TRUE(game->runUntil([&] { return rs::processObjects().station->propset() == 0; }, 2000));
 }
 
 void RobberyTest::givePlayer(std::int32_t cents, std::int32_t count) {
@@ -77,7 +77,7 @@ std::int32_t RobberyTest::nuggets() {
 }
 
 std::int32_t RobberyTest::stationPan() {
-    const auto pans = sim::entities(*game).propsetObjects(rs::process().station->propset(),
+    const auto pans = sim::entities(*game).propsetObjects(rs::processObjects().station->propset(),
                                                           sim::joaat("p_cs_miningpan01x"));
     return pans.empty() ? 0 : pans.front();
 }
@@ -103,7 +103,7 @@ void RobberyTest::startRobberyNow() {
 }
 
 rs::RobberyInteraction& RobberyTest::robbery() {
-    return *rs::process().manager->robbery();
+    return *rs::processObjects().manager->robbery();
 }
 
 bool RobberyTest::runUntilState(State wanted, std::uint32_t maxMs) {

@@ -1,7 +1,7 @@
 #include "support/script_fixture.h"
 
-#include "core/process.h"
 #include "host/invoke.h"
+#include "plugin/process_objects.h"
 
 #include <exception>
 #include <string>

@@ -1,11 +1,8 @@
-#include "core/dev_tools.h"
+#include "plugin/dev_tools.h"
 
-#include "activity/gold_stand_interface.h"
-#include "activity/gold_stand_locations.h"
 #include "activity/rillstone_manager.h"
 #include "core/float_text.h"
 #include "core/log_file.h"
-#include "core/process.h"
 #include "facade/text.h"
 #include "facade/world.h"
 #include "host/ops/decorators.h"
@@ -15,7 +12,10 @@
 #include "host/ops/peds.h"
 #include "host/ops/player.h"
 #include "host/ops/propsets.h"
+#include "plugin/process_objects.h"
 #include "speech/playables.h"
+#include "station/gold_stand_interface.h"
+#include "station/gold_stand_locations.h"
 
 #include <cstdio>
 
@@ -71,7 +71,7 @@ void weaponReadout() {
 }
 
 void toggleStation() {
-    RillstoneManager* manager = process().manager.get();
+    RillstoneManager* manager = processObjects().manager.get();
     if (manager == nullptr) return;
     if (manager->isStationActive()) {
         manager->removeStation();
@@ -82,7 +82,7 @@ void toggleStation() {
 }
 
 void toggleTestPropset() {
-    ProcessState& p = process();
+    ProcessObjects& p = processObjects();
     if (p.testPropset != 0) {
         ops::removePropset(p.testPropset, 1, 1);
         p.testPropset = 0;
@@ -107,7 +107,7 @@ void playTestConversation() {
 }
 
 void fillCradle() {
-    GoldStandInterface* station = process().station.get();
+    GoldStandInterface* station = processObjects().station.get();
     if (station == nullptr) return;
     station->setBucketLevel(0.0f);
     station->setMaterialLevel(1.0f);
@@ -123,7 +123,7 @@ void spawnTestPed() {
 } // namespace
 
 void toggleDevTools() {
-    ProcessState& p = process();
+    ProcessObjects& p = processObjects();
     if (p.devToolsEnabled) {
         showMessage("Debug tools OFF");
         ops::setDevModeSwitch(p.playerPed, 0);
@@ -137,7 +137,7 @@ void toggleDevTools() {
 }
 
 void devToolsFrame() {
-    ProcessState& p = process();
+    ProcessObjects& p = processObjects();
     ops::setDevModeSwitch(p.playerPed, 1);
     ops::setDevModeSwitch(ops::playerLinkedEntity(ops::localPlayerIndex()), 1);
     weaponReadout();

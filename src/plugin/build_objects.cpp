@@ -1,16 +1,16 @@
-#include "activity/startup_objects.h"
+#include "plugin/build_objects.h"
 
-#include "activity/gold_stand_interface.h"
-#include "activity/gold_stand_locations.h"
 #include "activity/rewards_generator.h"
 #include "activity/rillstone_manager.h"
-#include "core/process.h"
+#include "plugin/process_objects.h"
+#include "station/gold_stand_interface.h"
+#include "station/gold_stand_locations.h"
 #include "world/world_knowledge.h"
 
 namespace rs {
 
 void createActivityObjects() {
-    ProcessState& p = process();
+    ProcessObjects& p = processObjects();
     buildGoldStandLocations();
     p.worldKnowledge = std::make_unique<WorldKnowledge>();
     p.station = std::make_unique<GoldStandInterface>();

@@ -1,16 +1,16 @@
-#include "core/script_main.h"
+#include "plugin/script_main.h"
 
 #include "activity/rillstone_manager.h"
-#include "activity/startup_objects.h"
-#include "core/dev_tools.h"
 #include "core/log_file.h"
 #include "core/named_timer.h"
-#include "core/process.h"
 #include "data/data_files.h"
 #include "data/settings.h"
 #include "facade/text.h"
 #include "host/ops/decorators.h"
 #include "host/ops/player.h"
+#include "plugin/build_objects.h"
+#include "plugin/dev_tools.h"
+#include "plugin/process_objects.h"
 #include "speech/playables.h"
 
 #include <exception>
@@ -44,7 +44,7 @@ void report(const std::string& notice) {
 // like a guarded one, but only when its text changes, so screen and log are not flooded.
 void reportUnguardedError(const std::exception& error) {
     std::string notice = fatalNotice(error);
-    std::string& lastShown = process().lastUnguardedError;
+    std::string& lastShown = processObjects().lastUnguardedError;
     if (notice == lastShown) return;
     report(notice);
     lastShown = std::move(notice);
@@ -59,7 +59,7 @@ bool startUp() {
     LogFile::write("Rillstone - 1.0.0\n"
                    "if you want to report an issue, please attach this file's contents.\n" +
                    std::string(75, '='));
-    process().settings->load(dataFilePath("Settings.ini"), {{"DevTools", "0"}, {"BlipsMode", "1"}});
+    processObjects().settings->load(dataFilePath("Settings.ini"), {{"DevTools", "0"}, {"BlipsMode", "1"}});
     scriptWait(100);
     if (!loadDataFiles()) return false;
     scriptWait(100);
@@ -71,7 +71,7 @@ bool startUp() {
 }
 
 void runFrame() {
-    ProcessState& p = process();
+    ProcessObjects& p = processObjects();
     p.playerPed = readPlayerPed();
     p.frameTexts.beginFrame();
     try {

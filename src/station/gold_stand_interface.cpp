@@ -1,6 +1,5 @@
-#include "activity/gold_stand_interface.h"
+#include "station/gold_stand_interface.h"
 
-#include "activity/gold_stand_locations.h"
 #include "core/float_text.h"
 #include "core/host_clock.h"
 #include "core/log_file.h"
@@ -12,6 +11,7 @@
 #include "host/ops/map.h"
 #include "host/ops/propsets.h"
 #include "host/ops/scenarios.h"
+#include "station/gold_stand_locations.h"
 
 #include <cstdio>
 #include <string>

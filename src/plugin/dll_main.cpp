@@ -1,5 +1,5 @@
 // The DLL's entry point; everything it does is in libraryEntry.
-#include "core/script_main.h"
+#include "plugin/script_main.h"
 
 #include <windows.h>
 

@@ -1,6 +1,5 @@
-#include "activity/gold_stand_locations.h"
+#include "station/gold_stand_locations.h"
 
-#include "core/process.h"
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
 #include "facade/text.h"
@@ -91,7 +90,7 @@ GoldStandLocation* GoldStandLocations::find(std::int32_t id) const {
 }
 
 void buildGoldStandLocations() {
-    process().goldStandLocations = std::make_unique<GoldStandLocations>();
+    stationObjects().goldStandLocations = std::make_unique<GoldStandLocations>();
     std::int32_t id = 1;
     for (const BuiltInSpot& spot : builtInSpots)
         registerGoldStandLocation(makeGoldStandLocation(id++, spot.stand, spot.heading, spot.bucket));
@@ -99,18 +98,18 @@ void buildGoldStandLocations() {
 
 void registerGoldStandLocation(std::unique_ptr<GoldStandLocation> record) {
     if (!record) return;
-    auto& registry = process().goldStandLocations;
+    auto& registry = stationObjects().goldStandLocations;
     if (!registry) registry = std::make_unique<GoldStandLocations>();
     registry->add(std::move(record));
 }
 
 GoldStandLocation* findGoldStandLocation(std::int32_t id) {
-    const auto& registry = process().goldStandLocations;
+    const auto& registry = stationObjects().goldStandLocations;
     return registry ? registry->find(id) : nullptr;
 }
 
 GoldStandLocation* nearestGoldStandLocation(const Position& position) {
-    const auto& registry = process().goldStandLocations;
+    const auto& registry = stationObjects().goldStandLocations;
     if (!registry) return nullptr;
     float bestDistance = 999999.0f;
     GoldStandLocation* best = nullptr;
@@ -126,13 +125,13 @@ GoldStandLocation* nearestGoldStandLocation(const Position& position) {
 
 const std::vector<std::int32_t>& goldStandLocationIds() {
     static const std::vector<std::int32_t> none;
-    const auto& registry = process().goldStandLocations;
+    const auto& registry = stationObjects().goldStandLocations;
     return registry ? registry->ids() : none;
 }
 
 const std::vector<GoldStandLocation*>& goldStandLocationsOfIds() {
     static const std::vector<GoldStandLocation*> none;
-    const auto& registry = process().goldStandLocations;
+    const auto& registry = stationObjects().goldStandLocations;
     return registry ? registry->recordsOfIds() : none;
 }
 

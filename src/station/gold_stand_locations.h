@@ -55,6 +55,14 @@ class GoldStandLocations {
     std::vector<GoldStandLocation*> recordsInIdOrder_;
 };
 
+// The station floor's share of the process-wide objects: the registry of spots.
+struct StationObjects {
+    std::unique_ptr<GoldStandLocations> goldStandLocations;
+};
+
+// Defined by the top, which holds the one instance.
+StationObjects& stationObjects();
+
 // Creates the registry with the fourteen built-in spots.
 void buildGoldStandLocations();
 // A null record is ignored; an id already present is replaced and listed once more.
