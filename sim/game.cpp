@@ -160,10 +160,11 @@ bool Game::runUntil(const std::function<bool()>& done, std::uint32_t maxMs) {
     return done();
 }
 
-void Game::runScriptDirect(std::uint32_t ms) {
+void Game::runScriptDirect(std::uint32_t ms, const std::function<bool()>& afterFrame) {
     if (scriptEntry_ == nullptr || terminating_ || fibre_ || directFinished_) return;
     direct_ = true;
     directEndMs_ = clockMs_ + ms;
+    afterFrame_ = afterFrame ? &afterFrame : nullptr;
     // The script may swallow the tear-down on its way out: returning after it is no finish.
     try {
         scriptEntry_();
@@ -171,6 +172,7 @@ void Game::runScriptDirect(std::uint32_t ms) {
     }
     directFinished_ = !terminating_;
     direct_ = false;
+    afterFrame_ = nullptr;
     terminating_ = true;
 }
 
@@ -228,13 +230,14 @@ void Game::violation(std::string message) {
     std::fprintf(stderr, "sim: PROTOCOL VIOLATION: %s\n%s", message.c_str(), traceText(20).c_str());
     violations_.push_back(std::move(message));
     terminating_ = true;
-    if (direct_) throw ScriptTerminated{};
+    if (direct_ && !offScript_) throw ScriptTerminated{};
 #if !defined(_WIN32)
     if (fibre_ && fibre_->onScript()) throw ScriptTerminated{};
 #endif
 }
 
 void Game::requireScriptFibre(const char* what) {
+    if (direct_ && offScript_) violation(std::string(what) + " called outside the script");
     if (fibre_ && !fibre_->onScript()) violation(std::string(what) + " called outside the script fibre");
 }
 
@@ -262,9 +265,16 @@ void Game::hookKeyboardUnregister(HookKeyboardHandler handler) {
 
 void Game::hookScriptWait(std::uint32_t ms) {
     if (direct_) {
+        if (offScript_) return violation("scriptWait called outside the script");
         if (callOpen_) violation("scriptWait inside an unfinished host call");
         advanceWorld(ms);
-        if (terminating_ || static_cast<std::int32_t>(clockMs_ - directEndMs_) >= 0) {
+        bool goOn = true;
+        if (afterFrame_ != nullptr && !terminating_) {
+            offScript_ = true;
+            goOn = (*afterFrame_)();
+            offScript_ = false;
+        }
+        if (!goOn || terminating_ || static_cast<std::int32_t>(clockMs_ - directEndMs_) >= 0) {
             terminating_ = true;
             throw ScriptTerminated{};
         }

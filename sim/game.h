@@ -74,10 +74,12 @@ class Game {
     // Runs frames until done() holds (checked after each) or maxMs of game time pass.
     bool runUntil(const std::function<bool()>& done, std::uint32_t maxMs);
     // Runs the registered script on the caller's own stack, without a fibre: each scriptWait
-    // advances the world by its wait right there, and once ms of game time have passed the
-    // script is torn down (ScriptTerminated thrown out of its wait). For drivers that run a
-    // script's start-up many times over and need no control between its frames.
-    void runScriptDirect(std::uint32_t ms);
+    // advances the world by its wait right there, then calls afterFrame (when given) off the
+    // script, as a driver's code between two runFrame calls; once ms of game time have passed,
+    // or afterFrame answers false, the script is torn down (ScriptTerminated thrown out of its
+    // wait). A host call from afterFrame is a protocol violation. Once run, a script is never
+    // resumed by runFrame.
+    void runScriptDirect(std::uint32_t ms, const std::function<bool()>& afterFrame = {});
 
     std::uint32_t clockMs() const { return clockMs_; }
     std::uint32_t frameNumber() const { return frame_; }
@@ -145,7 +147,9 @@ class Game {
     HookKeyboardHandler keyboard_ = nullptr;
     std::unique_ptr<ScriptFibre> fibre_;
     bool terminating_ = false;
-    bool direct_ = false; // the script runs inside runScriptDirect
+    bool direct_ = false;    // the script runs inside runScriptDirect
+    bool offScript_ = false; // ...and the driver's afterFrame is running
+    const std::function<bool()>* afterFrame_ = nullptr;
     bool directFinished_ = false;
     std::uint32_t directEndMs_ = 0;
 

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <random>
 
 namespace tool {
@@ -96,46 +97,63 @@ SoakResult runSoak(const SoakOptions& options) {
     sim::entities(game).placePlayerOnGround(spot.x + off.x, spot.y + off.y, heading);
 
     game.attach(rs::libraryEntry);
-    const bool started = game.runUntil(
-        [&] {
-            return game.scriptFinished() ||
-                   folder.log().find("initialization completed, took: ") != std::string::npos;
-        },
-        60000);
     const auto fail = [&](std::uint64_t frame, const std::string& what) {
         result.failure =
             "seed " + std::to_string(options.seed) + " frame " + std::to_string(frame) + ": " + what;
     };
-    if (!started || game.scriptFinished()) {
+
+    // The script runs straight on this stack, and everything a driver does between two frames
+    // happens in afterFrame: no script thread to hand each frame to and back.
+    const std::uint32_t startedAtMs = game.clockMs();
+    std::unique_ptr<SoakWatch> watch;
+    std::unique_ptr<SoakPlayer> player;
+    SoakHistory history;
+    std::uint64_t frame = 0;
+    const auto afterFrame = [&]() -> bool {
+        if (!watch) {
+            if (folder.log().find("initialization completed, took: ") == std::string::npos)
+                return game.clockMs() - startedAtMs < 60000;
+            // Faults from here on: start-up is not what is soaked.
+            if (options.faults) setSoakFaults(faults);
+            watch = std::make_unique<SoakWatch>(game);
+            player = std::make_unique<SoakPlayer>(
+                mix(options.seed, 5), (folder.root() / "Rillstone" / "Lang.dat").string(), options.restless);
+        } else {
+            ++frame;
+            if (auto failure = watch->check()) {
+                fail(frame, *failure);
+                result.logTail = lastLines(folder.log(), 40);
+                return false;
+            }
+            if (frame % trimEvery == 0) history.trim(game, *watch);
+            if (options.progressEvery != 0 && frame % options.progressEvery == 0)
+                std::fprintf(stderr, "soak seed %llu: %llu frames\n",
+                             static_cast<unsigned long long>(options.seed),
+                             static_cast<unsigned long long>(frame));
+            if (frame >= options.frames) return false;
+        }
+        player->step(game);
+        return true;
+    };
+    game.runScriptDirect(0x7FFFFFFF, afterFrame);
+    if (!watch) {
         fail(0, "start-up did not complete");
         return result;
     }
-    // Faults from here on: start-up is not what is soaked.
-    if (options.faults) setSoakFaults(faults);
-
-    SoakWatch watch(game);
-    SoakPlayer player(mix(options.seed, 5), (folder.root() / "Rillstone" / "Lang.dat").string(),
-                      options.restless);
-    SoakHistory history;
-    for (std::uint64_t frame = 1; frame <= options.frames; ++frame) {
-        player.step(game);
-        game.runFrame();
-        if (auto failure = watch.check()) {
-            fail(frame, *failure);
-            result.logTail = lastLines(folder.log(), 40);
-            break;
-        }
-        if (frame % trimEvery == 0) history.trim(game, watch);
-        if (options.progressEvery != 0 && frame % options.progressEvery == 0)
-            std::fprintf(stderr, "soak seed %llu: %llu frames\n",
-                         static_cast<unsigned long long>(options.seed),
-                         static_cast<unsigned long long>(frame));
+    // The script's end, or a protocol violation inside a host call, ends the run before the
+    // frame's checks.
+    if (result.failure.empty() && frame < options.frames) {
+        ++frame;
+        fail(frame, game.violations().empty() ? std::string("protocol: the script returned from its entry")
+                                              : "protocol: " + game.violations().front());
+        result.logTail = lastLines(folder.log(), 40);
     }
     if (options.printLog) std::fputs(folder.log().c_str(), stderr);
     result.passed = result.failure.empty();
-    result.counts = watch.counts();
+    result.counts = watch->counts();
+    result.counts.frames = frame;
     result.faults = faults.injected;
-    result.inputs = player.inputs();
+    result.inputs = player->inputs();
     result.gameMs = game.clockMs() - gameOptions.startClockMs;
     return result;
 }
