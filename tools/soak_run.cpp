@@ -52,6 +52,31 @@ std::string lastLines(const std::string& text, int count) {
     return at == std::string::npos ? text : text.substr(at + 1);
 }
 
+// The log is read for its kinds of lines now and then, from where the last read stopped.
+constexpr std::uint64_t logReadEvery = 500;
+
+class AppendedText {
+  public:
+    explicit AppendedText(std::string path) : path_(std::move(path)) {}
+    std::string appended() {
+        std::ifstream in(path_, std::ios::binary);
+        if (!in) return {};
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        // Emptied since (start-up clears it): from the start again.
+        if (size < offset_) offset_ = 0;
+        in.seekg(offset_);
+        std::string text(static_cast<std::size_t>(size - offset_), '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        offset_ = size;
+        return text;
+    }
+
+  private:
+    std::string path_;
+    std::streamoff offset_ = 0;
+};
+
 } // namespace
 
 void setSoakFaults(sim::Faults& f) {
@@ -109,6 +134,7 @@ SoakResult runSoak(const SoakOptions& options) {
     std::unique_ptr<SoakPlayer> player;
     SoakHistory history;
     std::uint64_t frame = 0;
+    AppendedText logReader((folder.root() / "Rillstone" / "Log.log").string());
     const auto afterFrame = [&]() -> bool {
         if (!watch) {
             if (folder.log().find("initialization completed, took: ") == std::string::npos)
@@ -125,6 +151,7 @@ SoakResult runSoak(const SoakOptions& options) {
                 result.logTail = lastLines(folder.log(), 40);
                 return false;
             }
+            if (frame % logReadEvery == 0) watch->coverage().readLog(logReader.appended());
             if (frame % trimEvery == 0) history.trim(game, *watch);
             if (options.progressEvery != 0 && frame % options.progressEvery == 0)
                 std::fprintf(stderr, "soak seed %llu: %llu frames\n",
@@ -150,6 +177,8 @@ SoakResult runSoak(const SoakOptions& options) {
     }
     if (options.printLog) std::fputs(folder.log().c_str(), stderr);
     result.passed = result.failure.empty();
+    watch->coverage().readLog(logReader.appended());
+    result.coverage = watch->coverage().format();
     result.counts = watch->counts();
     result.counts.frames = frame;
     result.faults = faults.injected;
@@ -185,6 +214,7 @@ std::string formatSoakResult(const SoakOptions& options, const SoakResult& r) {
                       static_cast<unsigned long long>(n));
         out += line;
     }
+    out += "  coverage:\n" + r.coverage;
     out += r.passed ? "  passed\n" : "  FAILED: " + r.failure + "\n";
     return out;
 }

@@ -8,6 +8,7 @@
 #include "data/dict_data_file.h"
 #include "data/settings.h"
 #include "plugin/process_objects.h"
+#include "robbery/rob_player_task.h"
 #include "robbery/robbery_interaction.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
@@ -81,6 +82,10 @@ SoakWatch::SoakWatch(sim::Game& game) : game_(game) {
     bucketBlipName_ = text("prompts.bucket");
     cradleBlipName_ = text("prompts.gold_pan");
     watchInteractions();
+    watchCoverage();
+    startLabel_ = text("prompts.create_station");
+    surrenderLabel_ = text("prompts.surrender");
+    progressSinceMs_ = lastFrameMs_ = now();
     activityLabels_ = {text("prompts.drop"),  text("prompts.fill"),  text("prompts.pour"),
                        text("prompts.sweep"), text("prompts.leave"), text("prompts.pick_up")};
 }
@@ -103,8 +108,11 @@ bool SoakWatch::robberyInProgress() const {
 
 std::optional<std::string> SoakWatch::check() {
     ++counts_.frames;
-    const Result checks[] = {checkHost(),    checkLevels(),   checkOneStation(), checkBlips(), checkPrompts(),
-                             checkRobbery(), checkPayments(), checkGrowth(),     checkStuck(), checkFatal()};
+    coverage_.step();
+    const Result checks[] = {checkHost(),    checkLevels(),  checkOneStation(), checkBlips(),
+                             checkPrompts(), checkRobbery(), checkPayments(),   checkGrowth(),
+                             checkStuck(),   checkFatal(),   checkProgress(),   checkSight(),
+                             checkGoods(),   checkWaits()};
     for (const Result& r : checks)
         if (r) return r;
     return std::nullopt;
@@ -221,7 +229,8 @@ SoakWatch::Result SoakWatch::checkRobbery() {
     if (!robbing && robbing_) robberyEndedMs_ = now();
     robbing_ = robbing;
     if (!robberyEndedMs_ || robbing) return std::nullopt;
-    if (leaderLooted_ && inventory.cashCents < cashBeforeRobbery_)
+    // Exactly: what he took comes back to the cent.
+    if (leaderLooted_ && inventory.cashCents != cashBeforeRobbery_)
         return "cash kept: the leader was looted, yet the player has " + std::to_string(inventory.cashCents) +
                " cents after the robbery against " + std::to_string(cashBeforeRobbery_) + " before";
     if (now() - *robberyEndedMs_ < robberyCleanUpMs) return std::nullopt;
@@ -365,6 +374,159 @@ void SoakWatch::watchInteractions() {
              {R::Fighting, {"Fighting", 300000}},
              {R::StartingGetaway, {"StartingGetaway", 30000}}},
             [] { return true; });
+    }
+}
+
+namespace {
+
+// Fault kinds that can hold a batch up: what the station, the player or the pan is made of.
+bool holdsUpPanning(sim::FaultKind kind) {
+    using K = sim::FaultKind;
+    return kind != K::EventDropped && kind != K::EventTwice && kind != K::RobberKilled &&
+           kind != K::InventoryRefuses;
+}
+
+} // namespace
+
+SoakWatch::Result SoakWatch::checkProgress() {
+    // A batch comes within this long of play unless a fault that can hold it up struck, or
+    // robbers came: the player sets up a station, fetches water and pans in a few minutes, and
+    // gives up a spot and finds the next in a few more.
+    constexpr std::uint32_t limitMs = 15 * 60 * 1000;
+    const sim::Faults& faults = sim::faults(game_);
+    std::uint64_t seen = 0;
+    for (std::size_t k = 0; k < sim::faultKindCount; ++k)
+        if (holdsUpPanning(static_cast<sim::FaultKind>(k))) seen += faults.injected[k];
+    if (seen != faultsSeen_ || robberyInProgress() || faults.playerDead || counts_.batches != batchesSeen_) {
+        faultsSeen_ = seen;
+        batchesSeen_ = counts_.batches;
+        progressSinceMs_ = now();
+        return std::nullopt;
+    }
+    if (now() - progressSinceMs_ > limitMs)
+        return "progress: no batch panned in " + std::to_string((now() - progressSinceMs_) / 1000) +
+               " s of play without a fault or robbers to hold it up (" + std::to_string(counts_.stations) +
+               " stations so far)";
+    return std::nullopt;
+}
+
+SoakWatch::Result SoakWatch::checkSight() {
+    const rs::RillstoneManager* manager = rs::processObjects().manager.get();
+    if (manager == nullptr) return std::nullopt;
+    const sim::Prompts::FrameView& view = game_.state<sim::Prompts>().lastFrame();
+    const bool active = stationActive();
+    std::string wrong;
+    // The start prompt only without a station.
+    if (active && !startLabel_.empty() && view.shows(startLabel_))
+        wrong = "the start prompt \"" + startLabel_ + "\" is shown while a station stands";
+    // The surrender prompt only while the robbers wait for it.
+    const rs::RobberyInteraction* robbery = manager->robbery();
+    if (wrong.empty() && robbery != nullptr && !surrenderLabel_.empty() && view.shows(surrenderLabel_) &&
+        robbery->state() != rs::RobberyInteraction::WaitingForSurrender)
+        wrong = "the surrender prompt is shown in robbery state " + std::to_string(robbery->state());
+    // The bucket's blip gone while the bucket is in hand; the cradle's only while the pan is offered.
+    const sim::MapState& map = game_.state<sim::MapState>();
+    bool bucketBlip = false, cradleBlip = false;
+    for (const auto& [handle, blip] : map.blips) {
+        bucketBlip |= blip.name == bucketBlipName_;
+        cradleBlip |= blip.name == cradleBlipName_;
+    }
+    sim::EntityState& world = sim::entities(game_);
+    if (wrong.empty() && bucketBlip && world.player().weapon == sim::weaponBucket)
+        wrong = "the bucket's blip is on the map while the bucket is in hand";
+    const rs::GoldPanInteraction* pan = manager->panInteraction();
+    if (wrong.empty() && cradleBlip && pan != nullptr && pan->state() != rs::GoldPanInteraction::OfferingPan)
+        wrong = "the cradle's blip is on the map in pan state " + std::to_string(pan->state());
+    if (sightOff_.lasts(!wrong.empty(), now())) return "sight: " + wrong;
+    return std::nullopt;
+}
+
+SoakWatch::Result SoakWatch::checkGoods() {
+    const rs::RillstoneManager* manager = rs::processObjects().manager.get();
+    const rs::RobberyInteraction* robbery = manager != nullptr ? manager->robbery() : nullptr;
+    if (!robbing_) {
+        demandedCents_ = -1;
+        cashTaken_ = false;
+        return std::nullopt;
+    }
+    if (robbery != nullptr && robbery->robTask() != nullptr)
+        demandedCents_ = robbery->robTask()->amountCents();
+    const std::int32_t cash = game_.state<sim::InventoryState>().cashCents;
+    if (cashTaken_ || cash >= cashBeforeRobbery_) return std::nullopt;
+    cashTaken_ = true;
+    // Taken in whole cents, what was demanded as far as the purse holds it.
+    const std::int32_t taken = cashBeforeRobbery_ - cash;
+    const std::int32_t expected = std::min(std::max(demandedCents_, 0), std::max(cashBeforeRobbery_, 0));
+    if (taken != expected)
+        return "goods: the robbers took " + std::to_string(taken) + " cents; they demanded " +
+               std::to_string(demandedCents_) + " of a purse of " + std::to_string(cashBeforeRobbery_);
+    return std::nullopt;
+}
+
+SoakWatch::Result SoakWatch::checkWaits() {
+    // The longest wait of one frame: the hold-up's turn to the leader (3 s), with room.
+    constexpr std::uint32_t longestMs = 3000 + 1000;
+    const std::uint32_t waited = now() - lastFrameMs_;
+    lastFrameMs_ = now();
+    if (waited > longestMs)
+        return "waits: one frame of the script took " + std::to_string(waited) +
+               " ms of game time, more than " + std::to_string(longestMs);
+    return std::nullopt;
+}
+
+void SoakWatch::watchCoverage() {
+    const rs::RillstoneManager* manager = rs::processObjects().manager.get();
+    if (manager == nullptr) return;
+    if (const rs::BucketInteraction* bucket = manager->bucketInteraction()) {
+        using B = rs::BucketInteraction;
+        coverage_.watch("BucketInteraction", [bucket] { return bucket->state(); },
+                        {{B::WaitingForPickUp, "WaitingForPickUp"},
+                         {B::PickingUp, "PickingUp"},
+                         {B::Carrying, "Carrying"},
+                         {B::Filling, "Filling"},
+                         {B::StartPouring, "StartPouring"},
+                         {B::Pouring, "Pouring"},
+                         {B::ResettingBucket, "ResettingBucket"}});
+    }
+    if (const rs::GoldPanInteraction* pan = manager->panInteraction()) {
+        using P = rs::GoldPanInteraction;
+        coverage_.watch("GoldPanInteraction", [pan] { return pan->state(); },
+                        {{P::WaitingForMaterial, "WaitingForMaterial"},
+                         {P::WaitingForPanObject, "WaitingForPanObject"},
+                         {P::OfferingPan, "OfferingPan"},
+                         {P::WalkingToPan, "WalkingToPan"},
+                         {P::AttachingPan, "AttachingPan"},
+                         {P::Sweeping, "Sweeping"},
+                         {P::StartingSearch, "StartingSearch"},
+                         {P::Searching, "Searching"},
+                         {P::ShowingFind, "ShowingFind"},
+                         {P::ReturningPan, "ReturningPan"}});
+    }
+    if (const rs::RobberyInteraction* robbery = manager->robbery()) {
+        using R = rs::RobberyInteraction;
+        coverage_.watch("RobberyInteraction", [robbery] { return robbery->state(); },
+                        {{R::Idle, "Idle"},
+                         {R::CreatingRobbers, "CreatingRobbers"},
+                         {R::Approaching, "Approaching"},
+                         {R::HandsUp, "HandsUp"},
+                         {R::WaitingForPanDown, "WaitingForPanDown"},
+                         {R::WaitingForSurrender, "WaitingForSurrender"},
+                         {R::Robbing, "Robbing"},
+                         {R::Fighting, "Fighting"},
+                         {R::StartingGetaway, "StartingGetaway"},
+                         {R::Getaway, "Getaway"}});
+        using T = rs::RobPlayerTask;
+        // No task between robberies reads as Done.
+        coverage_.watch(
+            "RobPlayerTask",
+            [robbery] { return robbery->robTask() != nullptr ? robbery->robTask()->state() : T::Done; },
+            {{T::Begin, "Begin"},
+             {T::Pause, "Pause"},
+             {T::ApproachPlayer, "ApproachPlayer"},
+             {T::AwaitHoldUp, "AwaitHoldUp"},
+             {T::TakeLoot, "TakeLoot"},
+             {T::Done, "Done"},
+             {T::Attacking, "Attacking"}});
     }
 }
 

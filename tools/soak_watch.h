@@ -4,6 +4,7 @@
 #pragma once
 
 #include "sim/faults.h"
+#include "tools/soak_coverage.h"
 #include "tools/soak_stuck.h"
 
 #include <array>
@@ -44,6 +45,7 @@ class SoakWatch {
     std::optional<std::string> check();
 
     const SoakCounts& counts() const { return counts_; }
+    SoakCoverage& coverage() { return coverage_; }
     // The game's item changes and message lines, all read, have been dropped.
     void historyTrimmed() {
         itemChangesSeen_ = 0;
@@ -63,8 +65,13 @@ class SoakWatch {
     Result checkGrowth();
     Result checkStuck();
     Result checkFatal();
+    Result checkProgress();
+    Result checkSight();
+    Result checkGoods();
+    Result checkWaits();
 
     void watchInteractions();
+    void watchCoverage();
     bool stationActive() const;
     bool robberyInProgress() const;
     LiveObjects liveObjects() const;
@@ -73,6 +80,7 @@ class SoakWatch {
     sim::Game& game_;
     SoakCounts counts_;
     StuckWatch stuck_;
+    SoakCoverage coverage_;
     int blipsMode_ = 1;
     std::string spotBlipName_, bucketBlipName_, cradleBlipName_;
     std::array<std::string, 6> activityLabels_;
@@ -83,7 +91,16 @@ class SoakWatch {
         std::uint32_t sinceMs = 0;
         bool lasts(bool off, std::uint32_t nowMs);
     };
-    Lasting blipsOff_, promptsOff_;
+    Lasting blipsOff_, promptsOff_, sightOff_;
+    std::string startLabel_, surrenderLabel_;
+
+    // Progress: the last batch, or the last fault or robbery that may hold one up.
+    std::uint32_t progressSinceMs_ = 0;
+    std::uint64_t faultsSeen_ = 0, batchesSeen_ = 0;
+    std::uint32_t lastFrameMs_ = 0;
+    // Goods: the cash demanded by the robbery under way.
+    std::int32_t demandedCents_ = -1;
+    bool cashTaken_ = false;
 
     bool wasActive_ = false;
     std::uint32_t stationDownMs_ = 0;

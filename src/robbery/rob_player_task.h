@@ -26,6 +26,8 @@ class RobPlayerTask : public AsyncPedTask {
 
     bool isFinished() const override { return state_ < 0; }
     std::int32_t state() const { return state_; }
+    // The cash demanded, in cents.
+    std::int32_t amountCents() const { return amountCents_; }
 
   protected:
     void step() override;
