@@ -401,8 +401,16 @@ void Autopilot::step(Game& game) {
             holdDown(sweep->control);
         } else {
             letGo(); // the pan is searched
-            // ...or gone from the hand without a find: the batch was cut short.
-            if (options_.readsCradleBlip && stale && !panHeld(game)) resume(game);
+            // ...or gone from the hand without a find: the batch was cut short; or held with
+            // nothing to sweep: put back.
+            if (options_.readsCradleBlip && stale && !panHeld(game)) {
+                resume(game);
+            } else if (options_.readsCradleBlip && reached(now, phaseStartMs_ + 45000) &&
+                       !tasks.holding(world.playerHandle)) {
+                if (const Prompts::Shown* leave = onScreen(game, texts.leave))
+                    input.hold(leave->control, pressMs);
+                enter(AwaitingNextBatch);
+            }
         }
         return;
     }

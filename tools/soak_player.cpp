@@ -10,6 +10,7 @@
 #include "sim/game.h"
 #include "sim/input_state.h"
 #include "sim/ped_state.h"
+#include "sim/player_conditions.h"
 #include "sim/player_motion.h"
 #include "sim/task_state.h"
 #include "station/gold_stand_interface.h"
@@ -144,6 +145,20 @@ void SoakPlayer::restless(sim::Game& game) {
         autopilot_->resume(game);
         walkingOff_ = false;
         count("comes back and resumes");
+    }
+    // Something of the game's keeps the player from starting the activity for a while.
+    if (blockedUntilMs_ == 0 && chance(1.0 / 30000)) {
+        sim::PlayerConditions& conditions = game.state<sim::PlayerConditions>();
+        if (chance(0.5))
+            conditions.busyLevel = 1;
+        else
+            conditions.indexBlocked = true;
+        blockedUntilMs_ = (now + between(2000, 30000)) | 1;
+        count("is kept from starting (busy or blocked)");
+    }
+    if (blockedUntilMs_ != 0 && static_cast<std::int32_t>(now - blockedUntilMs_) >= 0) {
+        game.state<sim::PlayerConditions>() = sim::PlayerConditions{};
+        blockedUntilMs_ = 0;
     }
     if (!armed_ && chance(1.0 / 20000)) {
         sim::playerDrawWeapon(game, sim::joaat("WEAPON_REVOLVER_CATTLEMAN"));

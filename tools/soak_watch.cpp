@@ -13,9 +13,11 @@
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
 #include "sim/game.h"
+#include "sim/input_state.h"
 #include "sim/inventory_state.h"
 #include "sim/map_state.h"
 #include "sim/ped_state.h"
+#include "sim/player_conditions.h"
 #include "sim/prompt_state.h"
 #include "sim/screen_state.h"
 #include "sim/task_state.h"
@@ -85,7 +87,7 @@ SoakWatch::SoakWatch(sim::Game& game) : game_(game) {
     watchCoverage();
     startLabel_ = text("prompts.create_station");
     surrenderLabel_ = text("prompts.surrender");
-    progressSinceMs_ = lastFrameMs_ = now();
+    progressLastMs_ = lastFrameMs_ = now();
     activityLabels_ = {text("prompts.drop"),  text("prompts.fill"),  text("prompts.pour"),
                        text("prompts.sweep"), text("prompts.leave"), text("prompts.pick_up")};
 }
@@ -389,10 +391,13 @@ bool holdsUpPanning(sim::FaultKind kind) {
 } // namespace
 
 SoakWatch::Result SoakWatch::checkProgress() {
-    // A batch comes within this long of play unless a fault that can hold it up struck, or
-    // robbers came: the player sets up a station, fetches water and pans in a few minutes, and
-    // gives up a spot and finds the next in a few more.
-    constexpr std::uint32_t limitMs = 15 * 60 * 1000;
+    // A player at the station who wants the pan (it is offered, or a batch is under way, and the
+    // player stays by the cradle) pans a batch within this long of such time, unless a fault
+    // that can hold it up struck or robbers came: a batch takes half a minute.
+    constexpr std::uint32_t limitMs = 5 * 60 * 1000;
+    constexpr float byTheCradle = 6.0f;
+    const std::uint32_t frameMs = now() - progressLastMs_;
+    progressLastMs_ = now();
     const sim::Faults& faults = sim::faults(game_);
     std::uint64_t seen = 0;
     for (std::size_t k = 0; k < sim::faultKindCount; ++k)
@@ -400,13 +405,35 @@ SoakWatch::Result SoakWatch::checkProgress() {
     if (seen != faultsSeen_ || robberyInProgress() || faults.playerDead || counts_.batches != batchesSeen_) {
         faultsSeen_ = seen;
         batchesSeen_ = counts_.batches;
-        progressSinceMs_ = now();
+        panWantedMs_ = 0;
         return std::nullopt;
     }
-    if (now() - progressSinceMs_ > limitMs)
-        return "progress: no batch panned in " + std::to_string((now() - progressSinceMs_) / 1000) +
-               " s of play without a fault or robbers to hold it up (" + std::to_string(counts_.stations) +
-               " stations so far)";
+    const rs::RillstoneManager* manager = rs::processObjects().manager.get();
+    const rs::GoldPanInteraction* pan = manager != nullptr ? manager->panInteraction() : nullptr;
+    const rs::GoldStandInterface* station = rs::processObjects().station.get();
+    if (pan == nullptr || !stationActive() || pan->state() == rs::GoldPanInteraction::WaitingForMaterial ||
+        pan->state() == rs::GoldPanInteraction::WaitingForPanObject)
+        return std::nullopt;
+    sim::EntityState& world = sim::entities(game_);
+    const Position me = world.positionOf(world.player());
+    const Position at = station->panRestPosition();
+    if (std::hypot(me.x - at.x, me.y - at.y) > byTheCradle) return std::nullopt;
+    // Wanted: the pan's pick-up or sweep offered, and its control pressed lately.
+    const sim::Prompts::FrameView& view = game_.state<sim::Prompts>().lastFrame();
+    const sim::Input& input = game_.state<sim::Input>();
+    bool offered = false;
+    for (const std::string* label : {&activityLabels_[5], &activityLabels_[3]}) {
+        const sim::Prompts::Shown* shown = label->empty() ? nullptr : view.prompt(*label);
+        if (shown == nullptr || !shown->enabled) continue;
+        offered = true;
+        if (input.isDown(shown->control)) pressedMs_ = now() | 1;
+    }
+    if (!offered || pressedMs_ == 0 || now() - pressedMs_ > 30000) return std::nullopt;
+    panWantedMs_ += frameMs;
+    if (panWantedMs_ > limitMs)
+        return "progress: the player has wanted the pan by the cradle for " +
+               std::to_string(panWantedMs_ / 1000) + " s without a batch (pan state " +
+               std::to_string(pan->state()) + "), and no fault or robbers held it up";
     return std::nullopt;
 }
 
@@ -416,9 +443,23 @@ SoakWatch::Result SoakWatch::checkSight() {
     const sim::Prompts::FrameView& view = game_.state<sim::Prompts>().lastFrame();
     const bool active = stationActive();
     std::string wrong;
-    // The start prompt only without a station.
+    // The start prompt only without a station, and always at a spot's stand when nothing blocks it.
     if (active && !startLabel_.empty() && view.shows(startLabel_))
         wrong = "the start prompt \"" + startLabel_ + "\" is shown while a station stands";
+    sim::EntityState& world = sim::entities(game_);
+    const sim::PlayerConditions& conditions = game_.state<sim::PlayerConditions>();
+    const bool free = !active && !robberyInProgress() && !sim::faults(game_).playerDead &&
+                      conditions.busyLevel <= 0 && !conditions.indexBlocked;
+    if (wrong.empty() && free && !startLabel_.empty() && !view.shows(startLabel_)) {
+        const Position me = world.positionOf(world.player());
+        for (const std::int32_t id : rs::goldStandLocationIds()) {
+            const rs::GoldStandLocation* spot = rs::findGoldStandLocation(id);
+            // Well within the offer's reach, so that the nearest spot is this one.
+            if (spot != nullptr &&
+                std::hypot(me.x - spot->standPosition.x, me.y - spot->standPosition.y) < 2.0f)
+                wrong = "no start prompt at the stand of spot " + std::to_string(id) + " without a station";
+        }
+    }
     // The surrender prompt only while the robbers wait for it.
     const rs::RobberyInteraction* robbery = manager->robbery();
     if (wrong.empty() && robbery != nullptr && !surrenderLabel_.empty() && view.shows(surrenderLabel_) &&
@@ -431,7 +472,6 @@ SoakWatch::Result SoakWatch::checkSight() {
         bucketBlip |= blip.name == bucketBlipName_;
         cradleBlip |= blip.name == cradleBlipName_;
     }
-    sim::EntityState& world = sim::entities(game_);
     if (wrong.empty() && bucketBlip && world.player().weapon == sim::weaponBucket)
         wrong = "the bucket's blip is on the map while the bucket is in hand";
     const rs::GoldPanInteraction* pan = manager->panInteraction();

@@ -94,9 +94,10 @@ class SoakWatch {
     Lasting blipsOff_, promptsOff_, sightOff_;
     std::string startLabel_, surrenderLabel_;
 
-    // Progress: the last batch, or the last fault or robbery that may hold one up.
-    std::uint32_t progressSinceMs_ = 0;
+    // Progress: time spent wanting the pan since the last batch, or the last fault or robbery
+    // that may hold one up.
     std::uint64_t faultsSeen_ = 0, batchesSeen_ = 0;
+    std::uint32_t panWantedMs_ = 0, progressLastMs_ = 0, pressedMs_ = 0;
     std::uint32_t lastFrameMs_ = 0;
     // Goods: the cash demanded by the robbery under way.
     std::int32_t demandedCents_ = -1;
