@@ -18,6 +18,12 @@
 //   RobberKilled        each world frame with peds of the script's alive: one of them dies
 //   PlayerKilled        each world frame with the player alive: the player dies, and respawns
 //                       respawnMs later under a new handle somewhere else
+//   ModelNeverLoads     each first request of a model: it does not load for stallMs
+//   PedRemoved          each world frame with peds of the script's: one is removed from the
+//                       world (not killed: it is simply gone)
+//   CreationsFail       each world frame: for creationsFailMs every creation answers 0
+//   PlayerTeleported    each world frame with the player alive: the player is put down 20 to
+//                       320 m from a random spot, under the same handle
 #pragma once
 
 #include "sim/entity_state.h"
@@ -42,8 +48,12 @@ enum class FaultKind {
     SequenceNeverEnds,
     RobberKilled,
     PlayerKilled,
+    ModelNeverLoads,
+    PedRemoved,
+    CreationsFail,
+    PlayerTeleported,
 };
-inline constexpr std::size_t faultKindCount = 12;
+inline constexpr std::size_t faultKindCount = 16;
 
 const char* faultName(FaultKind kind);
 
@@ -55,6 +65,8 @@ struct Faults {
     std::uint32_t slowLoadMs = 8000;
     std::uint32_t stallMs = 60000;
     std::uint32_t respawnMs = 6000;
+    std::uint32_t creationsFailMs = 10000;
+    std::uint32_t creationsFailUntilMs = 0; // while CreationsFail lasts
 
     // The player's death, while it lasts.
     bool playerDead = false;

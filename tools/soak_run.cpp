@@ -79,7 +79,7 @@ class AppendedText {
 
 } // namespace
 
-void setSoakFaults(sim::Faults& f) {
+void setSoakFaults(sim::Faults& f, bool newFaults) {
     using K = sim::FaultKind;
     // Per world frame of 20 ms.
     f.set(K::EntityVanishes, 1.0 / 30000);
@@ -95,6 +95,11 @@ void setSoakFaults(sim::Faults& f) {
     f.set(K::EventTwice, 0.1);
     f.set(K::ZeroHandle, 0.03);
     f.set(K::SequenceNeverEnds, 0.05);
+    if (!newFaults) return;
+    f.set(K::ModelNeverLoads, 0.05);
+    f.set(K::PedRemoved, 1.0 / 3000);
+    f.set(K::CreationsFail, 1.0 / 100000);
+    f.set(K::PlayerTeleported, 1.0 / 150000);
 }
 
 SoakResult runSoak(const SoakOptions& options) {
@@ -140,7 +145,7 @@ SoakResult runSoak(const SoakOptions& options) {
             if (folder.log().find("initialization completed, took: ") == std::string::npos)
                 return game.clockMs() - startedAtMs < 60000;
             // Faults from here on: start-up is not what is soaked.
-            if (options.faults) setSoakFaults(faults);
+            if (options.faults) setSoakFaults(faults, options.newFaults);
             watch = std::make_unique<SoakWatch>(game);
             player = std::make_unique<SoakPlayer>(
                 mix(options.seed, 5), (folder.root() / "Rillstone" / "Lang.dat").string(), options.restless);
