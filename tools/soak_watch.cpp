@@ -11,6 +11,7 @@
 #include "robbery/rob_player_task.h"
 #include "robbery/robbery_interaction.h"
 #include "sim/core_state.h"
+#include "sim/decorators.h"
 #include "sim/entity_state.h"
 #include "sim/game.h"
 #include "sim/input_state.h"
@@ -492,10 +493,20 @@ SoakWatch::Result SoakWatch::checkGoods() {
     if (robbery != nullptr && robbery->robTask() != nullptr)
         demandedCents_ = robbery->robTask()->amountCents();
     const std::int32_t cash = game_.state<sim::InventoryState>().cashCents;
+    const std::int32_t taken = cashBeforeRobbery_ - cash;
+    // The leader carries exactly what was taken, to give it back when looted.
+    if (cashTaken_ && !leaderChecked_ && leader_ != 0) {
+        if (const auto carried = sim::decoratorValue(game_, leader_, "SH_Rillstone_loot_money")) {
+            leaderChecked_ = true;
+            if (*carried != taken)
+                return "goods: the leader carries " + std::to_string(*carried) + " cents of the " +
+                       std::to_string(taken) + " taken";
+        }
+    }
     if (cashTaken_ || cash >= cashBeforeRobbery_) return std::nullopt;
     cashTaken_ = true;
+    leaderChecked_ = false;
     // Taken in whole cents, what was demanded as far as the purse holds it.
-    const std::int32_t taken = cashBeforeRobbery_ - cash;
     const std::int32_t expected = std::min(std::max(demandedCents_, 0), std::max(cashBeforeRobbery_, 0));
     if (taken != expected)
         return "goods: the robbers took " + std::to_string(taken) + " cents; they demanded " +

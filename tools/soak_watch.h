@@ -102,6 +102,7 @@ class SoakWatch {
     // Goods: the cash demanded by the robbery under way.
     std::int32_t demandedCents_ = -1;
     bool cashTaken_ = false;
+    bool leaderChecked_ = false; // what the leader carries, once it is written
 
     bool wasActive_ = false;
     std::uint32_t stationDownMs_ = 0;
