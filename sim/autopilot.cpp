@@ -170,7 +170,6 @@ void Autopilot::step(Game& game) {
                 pick -= shares[choice++];
             options_.robbery = static_cast<RobberyChoice>(choice);
         }
-        ++choices_[static_cast<int>(options_.robbery)];
         react(game, 300, 900);
         return enter(HeldUp);
     }

@@ -129,8 +129,6 @@ class Autopilot {
     // fault): picks the task up again from what the player sees, as a player coming back does.
     // A hold-up under way goes on as it was.
     void resume(Game& game);
-    // The choices made at the hold-ups so far, by RobberyChoice.
-    const int* robberyChoices() const { return choices_; }
 
   private:
     void enter(Phase next);
@@ -177,7 +175,6 @@ class Autopilot {
     std::int32_t aimedAt_ = 0;
     std::vector<std::int32_t> toLoot_; // nearest first
     int holdUpsMet_ = 0;
-    int choices_[4] = {};
     bool bucketFull_ = false; // filled and not poured yet
     std::uint32_t cradleBlipGoneMs_ = 0, lastPanLookMs_ = 0;
 };
