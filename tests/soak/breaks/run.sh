@@ -4,7 +4,9 @@
 # fail on the invariant its header names. Every patch is tried, whatever became of the ones
 # before it; a summary line per patch at the end. The soak's output is in build/breaks/<patch>.txt.
 # Header lines of a patch:  # expect: <invariant>   # soak: <rillstone soak options>
-# usage: tests/soak/breaks/run.sh [PATCH...]
+# With HUNT=N, a patch its own seed does not catch is soaked on seeds 1..N (1,000,000 frames each,
+# side by side), and the first seed and frame that catch it are printed for its header.
+# usage: [HUNT=N] tests/soak/breaks/run.sh [PATCH...]
 set -uo pipefail
 cd "$(dirname "$0")/../../.." || exit 2
 root=$PWD
@@ -49,6 +51,20 @@ for patch in "${patches[@]}"; do
             summary+=("$name: CAUGHT BY ANOTHER INVARIANT: expected \"$expect\"; $failure")
         else
             summary+=("$name: NOT SEEN: expected the invariant \"$expect\" to fail (exit status $rc); see $out")
+        fi
+        if [[ "${summary[-1]}" != "$name: caught: "* && -n "${HUNT:-}" ]]; then
+            for ((seed = 1; seed <= HUNT; seed++)); do
+                (cd "$work/build" && ./rillstone soak --seed "$seed" --frames 1000000) >"$work/$name.hunt$seed.txt" 2>&1 &
+            done
+            wait
+            for ((seed = 1; seed <= HUNT; seed++)); do
+                found=$(grep -m1 "^seed $seed frame [0-9]*: $expect: " "$work/$name.hunt$seed.txt" || true)
+                if [[ -n "$found" ]]; then
+                    frame=$(sed 's/^seed [0-9]* frame \([0-9]*\):.*/\1/' <<<"$found")
+                    summary[-1]+=" -- seed $seed catches it: # soak: --seed $seed --frames $frame"
+                    break
+                fi
+            done
         fi
     fi
     echo "${summary[-1]}"
