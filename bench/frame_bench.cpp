@@ -3,6 +3,7 @@
 // the world advances one frame. The thread handoff of the native script fibre is part of it.
 #include "bench_support.h"
 
+#include "activity/gold_stand_locations.h"
 #include "host/script_hook.h"
 #include "plugin/process_objects.h"
 #include "plugin/script_main.h"
@@ -10,7 +11,6 @@
 #include "sim/entity_state.h"
 #include "sim/event_state.h"
 #include "sim/game.h"
-#include "station/gold_stand_locations.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -15,6 +15,7 @@ set(RILLSTONE_FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
 # the same list in both builds, so the replay tests keep the libFuzzer build linkable.
 set(RILLSTONE_FUZZ_CODE
     ${CMAKE_SOURCE_DIR}/src/data/base_data_file.cpp
+    ${CMAKE_SOURCE_DIR}/src/data/data_problem.cpp
     ${CMAKE_SOURCE_DIR}/src/data/dict_data_file.cpp
     ${CMAKE_SOURCE_DIR}/src/data/settings.cpp
     ${CMAKE_SOURCE_DIR}/src/core/log_file.cpp

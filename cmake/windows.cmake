@@ -79,7 +79,8 @@ add_test(NAME wine_prefix COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/wine_prefi
                                   ${CMAKE_BINARY_DIR})
 set_tests_properties(wine_prefix PROPERTIES TIMEOUT 200 SKIP_RETURN_CODE 77 FIXTURES_SETUP wine)
 # Each script answers 77 only when no Wine is installed.
-foreach(scenario play_session station_scenario robbery_scenario read_only_flags startup_failure frame_error)
+foreach(scenario play_session station_scenario robbery_scenario read_only_flags linked_flags_tmp startup_failure
+                 frame_error)
   add_test(NAME wine_${scenario}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/${scenario}.sh "${RILLSTONE_WINE}" ${CMAKE_BINARY_DIR}
                    ${CMAKE_SOURCE_DIR}/package/Rillstone $<TARGET_FILE:runner> $<TARGET_FILE:ScriptHookRDR2>

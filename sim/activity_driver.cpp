@@ -51,11 +51,30 @@ int simPlayerWalking() {
 }
 
 int simSpotStand(int spot, float* xyz) {
-    if (spot < 1 || spot > 14 || xyz == nullptr) return 0;
-    const Position p = sim::Rivers::spotStand(spot);
+    if (xyz == nullptr) return 0;
+    std::optional<Position> stand;
+    if (game())
+        stand = game()->state<sim::Rivers>().standOf(spot);
+    else if (spot >= 1 && spot <= 14)
+        stand = sim::Rivers::spotStand(spot);
+    if (!stand) return 0;
+    const Position p = *stand;
     xyz[0] = p.x;
     xyz[1] = p.y;
     xyz[2] = p.z;
+    return 1;
+}
+
+int simPlaceSpot(int spot, const float* values) {
+    if (!game() || values == nullptr || spot < 1) return 0;
+    sim::placeSpot(*game(), spot, Position{values[0], values[1], values[2]}, values[3],
+                   Position{values[4], values[5], values[6]});
+    return 1;
+}
+
+int simRemoveSpot(int spot) {
+    if (!game() || spot < 1) return 0;
+    sim::removeSpot(*game(), spot);
     return 1;
 }
 

@@ -14,8 +14,13 @@ SIM_DRIVER_API void simWalkPlayerTo(float x, float y, float speed);
 SIM_DRIVER_API void simStopPlayer();
 SIM_DRIVER_API int simPlayerWalking();
 
-// The stand position of spot n (1..14) into xyz[0..2]; 0 for no such spot.
+// The stand position of spot n (1..14, or one placed below) into xyz[0..2]; 0 for no such spot.
 SIM_DRIVER_API int simSpotStand(int spot, float* xyz);
+// A spot a data folder gives, as its seven numbers (stand x, y, z, heading, bucket x, y, z): a
+// river past it and level ground at its stand, in place of the built-in spot of that number. And
+// a spot the data folder removes: its river is gone. Before the first frame; 0 without a game.
+SIM_DRIVER_API int simPlaceSpot(int spot, const float* values);
+SIM_DRIVER_API int simRemoveSpot(int spot);
 // Water depth at x, y, and the nearest point of good depth (0.34) to x, y into xy[0..1]; 0 when
 // there is no river within 150 m.
 SIM_DRIVER_API float simWaterDepthAt(float x, float y);

@@ -22,6 +22,8 @@ struct CoreState {
     std::set<std::string> decorators; // registered integer decorators
     // Integer decorators per entity.
     std::map<std::pair<std::int32_t, std::string>, std::int32_t> decoratorValues;
+    // Names whose writes the game refuses: the write answers false and nothing is kept.
+    std::set<std::string> refusedDecoratorWrites;
 };
 
 // The next random integer in [low, high), as the game's range function answers.

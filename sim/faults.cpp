@@ -46,12 +46,7 @@ void vanishEntity(Game& game) {
     for (const auto& [handle, e] : world.entities)
         if (handle != world.playerHandle) candidates.push_back(handle);
     if (candidates.empty() || !faults(game).strikes(FaultKind::EntityVanishes)) return;
-    const std::int32_t handle = candidates[faults(game).below(static_cast<std::uint32_t>(candidates.size()))];
-    record(game,
-           world.names.describe(world.find(handle)->model) + " " + std::to_string(handle) + " vanishes");
-    forgetHeld(game, handle);
-    if (game.state<TaskState>().activityOf(handle) != nullptr) endActivity(game, handle, "vanished");
-    world.remove(handle);
+    removeEntityNow(game, candidates[faults(game).below(static_cast<std::uint32_t>(candidates.size()))]);
 }
 
 void vanishPropset(Game& game) {
@@ -59,11 +54,7 @@ void vanishPropset(Game& game) {
     if (world.propsets.empty() || !faults(game).strikes(FaultKind::PropsetVanishes)) return;
     auto it = world.propsets.begin();
     std::advance(it, faults(game).below(static_cast<std::uint32_t>(world.propsets.size())));
-    const std::int32_t handle = it->first;
-    record(game, "prop set " + std::to_string(handle) + " vanishes");
-    for (std::int32_t child : it->second.children)
-        forgetHeld(game, child);
-    world.removePropset(handle);
+    removePropsetNow(game, it->first);
 }
 
 void killRobber(Game& game) {
@@ -189,8 +180,14 @@ const char* faultName(FaultKind kind) {
         return "robber killed";
     case FaultKind::PlayerKilled:
         return "player killed";
+    case FaultKind::ScenarioNeverEnds:
+        return "scenario never ends";
     case FaultKind::ModelNeverLoads:
         return "model never loads";
+    case FaultKind::ZeroPed:
+        return "zero ped";
+    case FaultKind::SpeakerNeverSilent:
+        return "speaker never silent";
     case FaultKind::PedRemoved:
         return "ped removed";
     case FaultKind::CreationsFail:
@@ -199,6 +196,15 @@ const char* faultName(FaultKind kind) {
         return "player teleported";
     }
     return "?";
+}
+
+bool faultNamed(std::string_view name, FaultKind& kind) {
+    for (std::size_t k = 0; k < faultKindCount; ++k) {
+        if (name != faultName(static_cast<FaultKind>(k))) continue;
+        kind = static_cast<FaultKind>(k);
+        return true;
+    }
+    return false;
 }
 
 void Faults::seed(std::uint64_t value) {
@@ -213,6 +219,12 @@ std::uint64_t Faults::total() const {
 }
 
 bool Faults::strikes(FaultKind kind) {
+    std::uint32_t& pending = forced[static_cast<std::size_t>(kind)];
+    if (pending > 0) {
+        --pending;
+        ++injected[static_cast<std::size_t>(kind)];
+        return true;
+    }
     const double p = chance(kind);
     if (p <= 0.0) return false;
     const double draw = static_cast<double>(splitMix(generator) >> 11) * (1.0 / 9007199254740992.0);
@@ -263,6 +275,40 @@ void loadingStarted(Game& game, AssetKind kind, std::uint32_t hash) {
 
 bool sequenceNeverEndsStrikes(Game& game) {
     return faults(game).strikes(FaultKind::SequenceNeverEnds);
+}
+
+bool scenarioNeverEndsStrikes(Game& game) {
+    return faults(game).strikes(FaultKind::ScenarioNeverEnds);
+}
+
+bool zeroPedStrikes(Game& game) {
+    return faults(game).strikes(FaultKind::ZeroPed);
+}
+
+bool speakerNeverSilentStrikes(Game& game) {
+    return faults(game).strikes(FaultKind::SpeakerNeverSilent);
+}
+
+bool removeEntityNow(Game& game, std::int32_t handle) {
+    EntityState& world = entities(game);
+    const Entity* e = world.find(handle);
+    if (e == nullptr || handle == world.playerHandle) return false;
+    record(game, world.names.describe(e->model) + " " + std::to_string(handle) + " vanishes");
+    forgetHeld(game, handle);
+    if (game.state<TaskState>().activityOf(handle) != nullptr) endActivity(game, handle, "vanished");
+    world.remove(handle);
+    return true;
+}
+
+bool removePropsetNow(Game& game, std::int32_t handle) {
+    EntityState& world = entities(game);
+    const auto it = world.propsets.find(handle);
+    if (it == world.propsets.end()) return false;
+    record(game, "prop set " + std::to_string(handle) + " vanishes");
+    for (std::int32_t child : it->second.children)
+        forgetHeld(game, child);
+    world.removePropset(handle);
+    return true;
 }
 
 } // namespace sim

@@ -2,6 +2,7 @@
 // and the feed notifications the player saw.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -25,6 +26,12 @@ struct InventoryState {
     // An item add answers with a 32-bit boolean; the game need not write the upper half of the
     // result slot, and a test may leave this there.
     std::uint32_t addAnswerUpperHalf = 0;
+    // GUIDs: four 8-byte slots. The character's of an inventory, and an item's in its satchel.
+    using Guid = std::array<std::uint64_t, 4>;
+    static Guid characterGuid(std::int32_t inventory);
+    static Guid satchelItemGuid(std::int32_t inventory, std::uint32_t itemHash);
+    // The look-up (0x886DFD3E185C8A89) answers false for everything while set.
+    bool refuseGuidLookUps = false;
 
     std::int32_t cashCents = 0;
 
@@ -35,6 +42,9 @@ struct InventoryState {
         std::uint32_t itemHash = 0;
         std::int32_t count = 0; // negative for a removal
         bool done = false;      // false: refused (capacity, not enough, no such item)
+        // An add: the item and character GUIDs it was given (zero when the plug-in had none).
+        Guid itemGuid{};
+        Guid characterGuid{};
     };
     std::vector<ItemChange> itemChanges;
 

@@ -48,13 +48,23 @@ struct MapState {
     std::int32_t nextScenarioPoint = 0x00003001;
     std::vector<ScenarioPoint> removedScenarioPoints;
 
-    // The two calls a script makes after placing a scenario point; recorded only.
-    std::size_t scenarioRefreshes = 0;
-    struct Box {
+    // Scenario blocking areas: the script's own and those of the game's other scripts (a scenario
+    // can place one). The game's removal of every area (0xD37401D78A929A49) undoes them all; a
+    // script is meant to remove only its own, by handle. Removed ones stay listed until trimmed.
+    struct BlockingArea {
+        std::int32_t handle = 0;
         Position from, to;
         std::int32_t a = 0, b = 0;
+        bool otherScript = false;
+        bool removed = false;
     };
-    std::vector<Box> boxes;
+    std::map<std::int32_t, BlockingArea> blockingAreas;
+    std::int32_t nextBlockingArea = 0x00007001;
+    std::size_t everyAreaRemovals = 0; // calls of 0xD37401D78A929A49
+    bool refuseBlockingAreas = false;  // the game makes none and answers 0
+    const BlockingArea* liveBlockingArea(std::int32_t handle) const;
+    // The script's areas, removed ones too, in creation order.
+    std::vector<const BlockingArea*> scriptBlockingAreas() const;
 
     const Blip* blip(std::int32_t handle) const;
     // Blips within `tolerance` metres (in the plane) of p.

@@ -1,5 +1,6 @@
 // Clock, player, name hashes, random numbers and decorators.
 #include "sim/core_state.h"
+#include "sim/faults.h"
 #include "sim/game.h"
 
 #include <cctype>
@@ -36,8 +37,10 @@ std::int32_t nextRandom(CoreState& core, std::int32_t low, std::int32_t high) {
 
 namespace {
 
-const Register gameClock{
-    0x4F67E8ECA7D3F667, "game clock ms", {""}, 'i', [](Call& c) { c.ret(c.game.clockMs()); }};
+const Register gameClock{0x4F67E8ECA7D3F667, "game clock ms", {""}, 'i', [](Call& c) {
+                             const std::optional<std::uint32_t> stands = faults(c.game).clockStandsAtMs;
+                             c.ret(stands ? *stands : c.game.clockMs());
+                         }};
 
 const Register playerPed{
     0x096275889B8E0EE0, "player ped", {""}, 'i', [](Call& c) { c.ret(c.game.state<CoreState>().playerPed); }};

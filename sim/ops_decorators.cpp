@@ -29,14 +29,23 @@ const char* usableName(Call& c) {
     return name;
 }
 
-// (entity, name, value)
-const Register setInt{0xE88F4D7F52A6090F, "set decorator int", {"isi"}, '-', [](Call& c) {
+// (entity, name, value) -> written
+const Register setInt{0xE88F4D7F52A6090F, "set decorator int", {"isi"}, 'b', [](Call& c) {
                           const char* name = usableName(c);
                           if (name == nullptr) return;
                           EntityState& s = entities(c.game);
-                          if (!s.exists(c.i(0))) return c.note("no entity " + std::to_string(c.i(0)));
-                          c.game.state<CoreState>().decoratorValues[{c.i(0), name}] = c.i(2);
+                          if (!s.exists(c.i(0))) {
+                              c.note("no entity " + std::to_string(c.i(0)));
+                              return c.ret(false);
+                          }
+                          CoreState& core = c.game.state<CoreState>();
+                          if (core.refusedDecoratorWrites.count(name) != 0) {
+                              c.note("refused");
+                              return c.ret(false);
+                          }
+                          core.decoratorValues[{c.i(0), name}] = c.i(2);
                           c.note(describeEntity(s, c.i(0)));
+                          c.ret(true);
                       }};
 
 // (entity, name) -> value, 0 when never written

@@ -1,6 +1,7 @@
 // Entities: existence, placement, orientation, visibility, attachment, weapons and speech.
 #include "sim/entity_describe.h"
 #include "sim/entity_state.h"
+#include "sim/faults.h"
 #include "sim/game.h"
 
 #include <cmath>
@@ -194,6 +195,9 @@ const Register speak{0x8E04FEDD28D42462, "ped speaks line", {"ip"}, '-', [](Call
                          if (voice != nullptr) line.voice = voice;
                          if (Entity* e = targetPed(c)) {
                              e->speakingUntilMs = c.game.clockMs() + s.lineLength(line.line);
+                             // For good: about 24 days of game time, as long as speaking() can count.
+                             if (speakerNeverSilentStrikes(c.game))
+                                 e->speakingUntilMs = c.game.clockMs() + 0x7FFFFFFFu;
                              e->lastLine = name;
                              c.note(describeEntity(s, e->handle) + " says \"" + line.line + "\"" + warning);
                          } else {

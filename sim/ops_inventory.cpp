@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace sim {
@@ -32,11 +33,34 @@ std::int32_t InventoryState::capacityOf(std::uint32_t itemHash) const {
     return it == capacity.end() ? defaultCapacity : it->second;
 }
 
+InventoryState::Guid InventoryState::characterGuid(std::int32_t inventory) {
+    return {0xC4A2000000000000ull | static_cast<std::uint32_t>(inventory), joaat("CHARACTER"), 0, 0};
+}
+
+InventoryState::Guid InventoryState::satchelItemGuid(std::int32_t inventory, std::uint32_t itemHash) {
+    return {0x17E3000000000000ull | static_cast<std::uint32_t>(inventory), itemHash, joaat("SLOTID_SATCHEL"),
+            characterGuid(inventory)[0]};
+}
+
 namespace {
 
-constexpr std::size_t addRecordSlots = 12;
-constexpr std::uint32_t addItemKind = 0x409F50CB;
-constexpr std::uint32_t addItemSlot = 0x2CD419DC;
+constexpr std::uint32_t addItemSlot = 0x409F50CB;   // "SLOTID_SATCHEL"
+constexpr std::uint32_t addItemReason = 0x2CD419DC; // "ADD_REASON_DEFAULT"
+
+InventoryState::Guid readGuid(const std::uint64_t* slots) {
+    InventoryState::Guid g{};
+    for (std::size_t k = 0; k < g.size(); ++k)
+        g[k] = slots[k];
+    return g;
+}
+
+std::string guidText(const InventoryState::Guid& g) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "{%llX %llX %llX %llX}", static_cast<unsigned long long>(g[0]),
+                  static_cast<unsigned long long>(g[1]), static_cast<unsigned long long>(g[2]),
+                  static_cast<unsigned long long>(g[3]));
+    return buf;
+}
 
 bool knownInventory(const InventoryState& inv, std::int32_t inventory) {
     if (inventory == InventoryState::playerInventory) return true;
@@ -56,28 +80,67 @@ void inventoryOfCharacter(Call& c) {
     c.ret(inv.inventoryOf(c.i(0), c.game.state<CoreState>().playerPed));
 }
 
+// (inventory, parent GUID, item, slot, GUID out) -> found. The character's GUID has no parent
+// and is asked for as "CHARACTER" in "SLOTID_NONE"; an item's in the satchel has the character's
+// as parent. Anything else is not found and nothing is written.
+void lookUpGuid(Call& c) {
+    auto& inv = c.game.state<InventoryState>();
+    const std::int32_t inventory = c.i(0);
+    const auto* parent = c.ptr<std::uint64_t>(1);
+    const std::uint32_t item = c.u(2);
+    const std::uint32_t slot = c.u(3);
+    auto* out = c.ptr<std::uint64_t>(4);
+    if (parent == nullptr || out == nullptr) return c.game.violation("GUID look-up without its two GUIDs");
+    if (inventory != 0 && !knownInventory(inv, inventory))
+        return c.game.violation("GUID look-up in an inventory the game never gave out: " +
+                                std::to_string(inventory));
+    const InventoryState::Guid from = readGuid(parent);
+    std::optional<InventoryState::Guid> found;
+    if (inventory == 0 || inv.refuseGuidLookUps)
+        c.note(inventory == 0 ? "no inventory" : "refused");
+    else if (item == joaat("CHARACTER") && slot == joaat("SLOTID_NONE") && from == InventoryState::Guid{})
+        found = InventoryState::characterGuid(inventory);
+    else if (slot == joaat("SLOTID_SATCHEL") && item != 0 && from == InventoryState::characterGuid(inventory))
+        found = InventoryState::satchelItemGuid(inventory, item);
+    else
+        c.note("not found: parent " + guidText(from));
+    if (found) {
+        for (std::size_t k = 0; k < found->size(); ++k)
+            out[k] = (*found)[k];
+        c.note(guidText(*found));
+    }
+    c.ret(found.has_value());
+}
+
 void addItems(Call& c) {
     auto& inv = c.game.state<InventoryState>();
     const std::int32_t inventory = c.i(0);
-    auto* itemRecord = c.ptr<std::uint64_t>(1);
-    auto* slotRecord = c.ptr<std::uint64_t>(2);
+    const auto* itemGuid = c.ptr<std::uint64_t>(1);
+    const auto* characterGuid = c.ptr<std::uint64_t>(2);
     const std::uint32_t itemHash = c.u(3);
     const std::int32_t count = c.i(5);
-    if (itemRecord == nullptr || slotRecord == nullptr)
-        return c.game.violation("item add without its two buffers");
-    for (std::size_t k = 0; k < addRecordSlots; ++k)
-        if (itemRecord[k] != 0 || slotRecord[k] != 0)
-            return c.game.violation("item add with buffers that are not cleared");
-    if (c.u(4) != addItemKind)
-        return c.game.violation("item add with a fifth argument other than 0x409F50CB");
-    if (c.u(6) != addItemSlot) return c.game.violation("item add with a last argument other than 0x2CD419DC");
+    if (itemGuid == nullptr || characterGuid == nullptr)
+        return c.game.violation("item add without its two GUIDs");
+    if (c.u(4) != addItemSlot) return c.game.violation("item add to a slot other than SLOTID_SATCHEL");
+    if (c.u(6) != addItemReason)
+        return c.game.violation("item add with a reason other than ADD_REASON_DEFAULT");
     if (count <= 0) return c.game.violation("item add of " + std::to_string(count) + " items");
     if (inventory != 0 && !knownInventory(inv, inventory))
         return c.game.violation("item add to an inventory the game never gave out: " +
                                 std::to_string(inventory));
+    // Either the GUIDs the game gave for this item and inventory, or none at all.
+    const InventoryState::Guid givenItem = readGuid(itemGuid);
+    const InventoryState::Guid givenCharacter = readGuid(characterGuid);
+    const bool none = givenItem == InventoryState::Guid{} && givenCharacter == InventoryState::Guid{};
+    if (!none && (givenItem != InventoryState::satchelItemGuid(inventory, itemHash) ||
+                  givenCharacter != InventoryState::characterGuid(inventory)))
+        return c.game.violation(
+            "item add with GUIDs the game did not give for this item and inventory: item " +
+            guidText(givenItem) + ", character " + guidText(givenCharacter));
+    if (none) c.note("without GUIDs");
 
     InventoryState::ItemChange change{
-        c.game.frameNumber(), c.game.clockMs(), inventory, itemHash, count, false};
+        c.game.frameNumber(), c.game.clockMs(), inventory, itemHash, count, false, givenItem, givenCharacter};
     const std::int32_t held = inv.count(inventory, itemHash);
     if (inventory == 0) {
         c.note("refused: no inventory");
@@ -91,12 +154,6 @@ void addItems(Call& c) {
     } else {
         inv.items[inventory][itemHash] = held + count;
         change.done = true;
-        // The game hands back the new item's records; the plug-in only has to make room for them.
-        const std::uint64_t id = 0x1D00000000ull + inv.itemChanges.size() + 1;
-        for (std::size_t k = 0; k < addRecordSlots; ++k) {
-            itemRecord[k] = id + k;
-            slotRecord[k] = (id << 8) + k;
-        }
         c.note("added " + std::to_string(count) + " " + itemLabel(itemHash) + ", now " +
                std::to_string(held + count));
     }
@@ -160,6 +217,7 @@ void takeCash(Call& c) {
 }
 
 const Register inventoryId{0x13D234A2A3F66E63, "inventory of character", {"i"}, 'i', inventoryOfCharacter};
+const Register inventoryGuid{0x886DFD3E185C8A89, "inventory GUID", {"ipuup"}, 'b', lookUpGuid};
 const Register addItem{0xCB5D11F9508A928D, "add inventory items", {"ippuuiu"}, 'v', addItems};
 const Register removeItem{0xB4158C8C9A3B5DCE, "remove inventory items", {"iuiu"}, 'b', removeItems};
 const Register addMoney{0xBC3422DC91667621, "add player cash", {"iu"}, '-', addCash};

@@ -3,6 +3,7 @@
 #include "sim/faults.h"
 #include "sim/game.h"
 #include "sim/map_state.h"
+#include "sim/player_record.h"
 #include "sim/screen_state.h"
 
 #include <cmath>
@@ -183,13 +184,48 @@ const Register scenarioPointCoords{0xA8452DD321607029, "scenario point coords", 
                                        c.ret(point->position);
                                    }};
 
-const Register scenarioRefresh{0xD37401D78A929A49, "scenario refresh", {""}, '-', [](Call& c) {
-                                   ++c.game.state<MapState>().scenarioRefreshes;
-                               }};
+// Scenario blocking areas.
 
-const Register scenarioBox{0x1B5C85C612E5256E, "scenario box", {"ffffffii"}, '-', [](Call& c) {
-                               c.game.state<MapState>().boxes.push_back({c.pos(0), c.pos(3), c.i(6), c.i(7)});
-                           }};
+void removeArea(Game& game, MapState::BlockingArea& area) {
+    area.removed = true;
+    game.state<PlayerRecord>().add(game.frameNumber(), game.clockMs(),
+                                   std::string(area.otherScript ? "another script's" : "the plug-in's") +
+                                       " scenario blocking area " + std::to_string(area.handle) +
+                                       " is removed");
+}
+
+const Register removeEveryArea{
+    0xD37401D78A929A49, "remove every scenario blocking area", {""}, '-', [](Call& c) {
+        MapState& map = c.game.state<MapState>();
+        ++map.everyAreaRemovals;
+        for (auto& [handle, area] : map.blockingAreas)
+            if (!area.removed) removeArea(c.game, area);
+    }};
+
+// (from, to, 0, 6) -> handle
+const Register addArea{
+    0x1B5C85C612E5256E, "add scenario blocking area", {"ffffffii"}, 'i', [](Call& c) {
+        // Not among the zero-handle fault's creations: the soak's course stays as its seeds know it.
+        MapState& map = c.game.state<MapState>();
+        if (map.refuseBlockingAreas) return c.note("refused: no area");
+        MapState::BlockingArea area{map.nextBlockingArea++, c.pos(0), c.pos(3), c.i(6), c.i(7)};
+        map.blockingAreas.emplace(area.handle, area);
+        c.note("area " + std::to_string(area.handle));
+        c.ret(area.handle);
+    }};
+
+const Register areaExists{0x91A5F9CBEBB9D936, "scenario blocking area exists", {"i"}, 'b', [](Call& c) {
+                              c.ret(c.game.state<MapState>().liveBlockingArea(c.i(0)) != nullptr);
+                          }};
+
+// (handle, false)
+const Register removeOneArea{0x31D16B74C6E29D66, "remove scenario blocking area", {"ib"}, '-', [](Call& c) {
+                                 MapState& map = c.game.state<MapState>();
+                                 auto it = map.blockingAreas.find(c.i(0));
+                                 if (it == map.blockingAreas.end() || it->second.removed)
+                                     return c.note("no such area");
+                                 removeArea(c.game, it->second);
+                             }};
 
 // The map draws every frame: blips on entities follow them, names are read again.
 const FrameSystem presentMap{FramePhase::Present, 20, [](Game& g) {
@@ -218,6 +254,18 @@ const char* zoneNameAt(const Position& p) {
 
 std::uint32_t zoneAt(const Position& p) {
     return joaat(zoneNameAt(p));
+}
+
+const MapState::BlockingArea* MapState::liveBlockingArea(std::int32_t handle) const {
+    auto it = blockingAreas.find(handle);
+    return it == blockingAreas.end() || it->second.removed ? nullptr : &it->second;
+}
+
+std::vector<const MapState::BlockingArea*> MapState::scriptBlockingAreas() const {
+    std::vector<const BlockingArea*> out;
+    for (const auto& [handle, area] : blockingAreas)
+        if (!area.otherScript) out.push_back(&area);
+    return out;
 }
 
 const MapState::Blip* MapState::blip(std::int32_t handle) const {

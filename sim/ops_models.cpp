@@ -39,7 +39,8 @@ const Register createPed{0xD49F9B0955C367DE, "create ped", {"uffffiiii"}, 'i', [
                              if (!s.assets.loaded(c.game, AssetKind::Model, c.u(0)))
                                  return c.game.violation("ped created from model " +
                                                          s.names.describe(c.u(0)) + " that is not loaded");
-                             if (zeroHandleStrikes(c.game)) return c.note("fault: no ped");
+                             if (zeroHandleStrikes(c.game) || zeroPedStrikes(c.game))
+                                 return c.note("fault: no ped");
                              Entity& ped = s.addPed(c.u(0), c.pos(1), c.f(4));
                              ped.byScript = true;
                              c.note(describeEntity(s, ped.handle) + " at " + formatPosition(ped.position));

@@ -154,13 +154,14 @@ const Register looted{0x8DE41E9902E85756, "ped was looted", {"i"}, 'b', [](Call&
                           c.ret(m != nullptr && m->looted);
                       }};
 
-const Register heldUp{0x47E4E977581C5B55, "ped is held up", {"i"}, 'b', [](Call& c) {
-                          if (c.i(0) != entities(c.game).playerHandle) {
-                              c.note("only the player is ever held up");
-                              return c.ret(false);
-                          }
-                          c.ret(playerHeldUp(c.game));
-                      }};
+// Limp: knocked down or falling. Of the peds only the player is ever knocked down here.
+const Register ragdoll{0x47E4E977581C5B55, "ped is ragdoll", {"i"}, 'b', [](Call& c) {
+                           if (c.i(0) != entities(c.game).playerHandle) {
+                               c.note("only the player is ever knocked down");
+                               return c.ret(false);
+                           }
+                           c.ret(playerRagdoll(c.game));
+                       }};
 
 } // namespace
 } // namespace sim

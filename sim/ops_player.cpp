@@ -2,6 +2,7 @@
 #include "sim/core_state.h"
 #include "sim/entity_describe.h"
 #include "sim/entity_state.h"
+#include "sim/faults.h"
 #include "sim/game.h"
 #include "sim/ped_state.h"
 
@@ -74,7 +75,8 @@ const Register health{0x84A2DD9AC37C35C1, "entity health", {"i"}, 'i', [](Call& 
 
 // Seconds the last frame took.
 const Register frameTime{0x5E72022914CE3C38, "frame time", {""}, 'f', [](Call& c) {
-                             c.ret(static_cast<float>(c.game.frameMs()) / 1000.0f);
+                             const std::optional<float> odd = faults(c.game).frameTimeAnswer;
+                             c.ret(odd ? *odd : static_cast<float>(c.game.frameMs()) / 1000.0f);
                          }};
 
 } // namespace

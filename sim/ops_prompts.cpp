@@ -1,4 +1,5 @@
 // Host UI prompts: creation, completion modes, visibility, queries and deletion.
+#include "sim/core_state.h"
 #include "sim/game.h"
 #include "sim/input_state.h"
 #include "sim/prompt_state.h"
@@ -257,12 +258,37 @@ const Register holdMode{0x94073D5CA3F16B7B, "prompt hold mode", {"ii"}, '-', [](
                             }
                         }};
 
-const Register standardHoldMode{0x74C7D7B72ED0D3CF, "prompt standard hold mode", {"ii"}, '-', [](Call& c) {
-                                    if (Prompts::Prompt* p = modeTarget(c)) {
-                                        p->mode = Prompts::Mode::Hold;
-                                        p->holdMs = Prompts::standardHoldMs;
-                                    }
-                                }};
+// The game's named hold lengths (its timed events), by the hash of the name. The lengths are the
+// simulation's: short is the 500 ms every scenario is written against, the others longer.
+struct HoldType {
+    const char* name;
+    std::uint32_t ms;
+};
+constexpr HoldType holdTypes[] = {
+    {"SHORT_TIMED_EVENT", Prompts::standardHoldMs},
+    {"SHORT_TIMED_EVENT_MP", Prompts::standardHoldMs},
+    {"MEDIUM_TIMED_EVENT", 1000},
+    {"MEDIUM_TIMED_EVENT_MP", 1000},
+    {"LONG_TIMED_EVENT", 1500},
+    {"LONG_TIMED_EVENT_MP", 1500},
+};
+
+// (prompt, hold type): anything but one of the game's hold types is a fault of the script, since
+// the game's prompt would never complete.
+const Register standardHoldMode{
+    0x74C7D7B72ED0D3CF, "prompt standard hold mode", {"iu"}, '-', [](Call& c) {
+        const HoldType* type = nullptr;
+        for (const HoldType& t : holdTypes)
+            if (joaat(t.name) == c.u(1)) type = &t;
+        if (type == nullptr)
+            return c.game.violation("standard hold mode with " + std::to_string(c.u(1)) +
+                                    ": not one of the game's hold types, the prompt would never complete");
+        if (Prompts::Prompt* p = modeTarget(c)) {
+            p->mode = Prompts::Mode::Hold;
+            p->holdMs = type->ms;
+            c.note(type->name);
+        }
+    }};
 
 const Register timedMode{0x3CE932E737C145D6, "prompt timed mode", {"iii"}, '-', [](Call& c) {
                              if (Prompts::Prompt* p = modeTarget(c)) {

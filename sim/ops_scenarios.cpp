@@ -4,6 +4,7 @@
 #include "sim/core_state.h"
 #include "sim/entity_describe.h"
 #include "sim/entity_state.h"
+#include "sim/faults.h"
 #include "sim/game.h"
 #include "sim/map_state.h"
 #include "sim/player_record.h"
@@ -76,6 +77,7 @@ const Register inPlace{
         const std::uint32_t ms =
             c.u(1) == joaat("WORLD_HUMAN_BUCKET_FILL") ? tasks.fillMs : tasks.otherScenarioMs;
         a.untilMs = c.game.clockMs() + ms;
+        a.neverEnds = scenarioNeverEndsStrikes(c.game);
         const std::string what = world.names.describe(c.u(1));
         startActivity(c.game, ped->handle, std::move(a));
         recordPlayer(c.game, ped->handle, "begins " + what);

@@ -208,19 +208,9 @@ bool pedFighting(Game& game, std::int32_t ped, std::int32_t target) {
            m->target == target && !pedOutOfFight(game, ped);
 }
 
-bool playerHeldUp(Game& game) {
-    EntityState& s = entities(game);
-    if (s.player().weapon != weaponUnarmed) return false;
+bool playerRagdoll(Game& game) {
     const PedWorld& w = peds(game);
-    const Position player = s.positionOf(s.player());
-    for (const auto& [handle, m] : w.minds) {
-        if (m.order != PedOrder::RobHoldUp || m.target != s.playerHandle || m.health <= w.woundedHealth)
-            continue;
-        const Entity* e = s.find(handle);
-        if (e == nullptr || distance(s.positionOf(*e), player) > w.holdUpRange) continue;
-        if (game.clockMs() - m.orderedAtMs >= w.holdUpTakesMs) return true;
-    }
-    return false;
+    return w.playerLimpUntilMs && static_cast<std::int32_t>(*w.playerLimpUntilMs - game.clockMs()) > 0;
 }
 
 bool playerFighting(Game& game) {
@@ -289,6 +279,11 @@ void playerDrawWeapon(Game& game, std::uint32_t weapon) {
     p.weapons.insert(weapon);
     p.weapon = weapon;
     record(game, "draws " + entities(game).names.describe(weapon));
+}
+
+void playerKnockDown(Game& game, std::uint32_t ms) {
+    peds(game).playerLimpUntilMs = game.clockMs() + ms;
+    record(game, "is knocked down for " + std::to_string(ms) + " ms");
 }
 
 void playerHolster(Game& game) {

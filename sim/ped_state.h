@@ -87,8 +87,6 @@ struct PedWorld {
     float combatLostDistance = 100.0f; // ...and gives up beyond this one
     std::int32_t woundedHealth = 30;   // at or below: down, out of the fight, lootable
     float lootRange = 3.0f;
-    std::uint32_t holdUpTakesMs = 1000;     // a rob hold-up in range holds the player up after this
-    float holdUpRange = 5.0f;               // ...while the robber stays this close
     std::uint32_t fightingLastsMs = 1000;   // the player counts as fighting this long after a blow
     std::uint32_t releasedLingerMs = 30000; // a released ped leaves the world after this
 
@@ -99,6 +97,9 @@ struct PedWorld {
     std::int32_t playerTarget = 0;  // locked-on target, 0 for none
     std::optional<std::uint32_t> playerLastBlowMs;
     std::int32_t playerMount = 0; // the player's other entity (0xB48050D326E9A2F3)
+    // Knocked down: limp (ragdoll) until this clock. Nothing else makes the player limp: a hold-up
+    // and a surrender leave him standing.
+    std::optional<std::uint32_t> playerLimpUntilMs;
 
     std::map<std::int32_t, PedMind> minds;
     std::map<std::int32_t, PedGroup> groups;
@@ -124,8 +125,8 @@ bool pedWounded(Game& game, std::int32_t ped); // alive but down
 // Dead, down, or running off: no longer fighting anyone.
 bool pedOutOfFight(Game& game, std::int32_t ped);
 bool pedFighting(Game& game, std::int32_t ped, std::int32_t target);
-// A living robber has held the player up long enough in range, and the player is unarmed.
-bool playerHeldUp(Game& game);
+// The player lies limp (0x47E4E977581C5B55): only while knocked down.
+bool playerRagdoll(Game& game);
 bool playerFighting(Game& game);
 
 // Gives a ped an order (and records it).
@@ -140,6 +141,8 @@ std::int32_t playerHitPed(Game& game, std::int32_t ped, std::int32_t damage);
 // Loots a dead or wounded ped within reach, once. False when the ped cannot be looted.
 bool playerLootPed(Game& game, std::int32_t ped);
 void playerDrawWeapon(Game& game, std::uint32_t weapon);
+// The player is knocked down and lies limp for `ms`.
+void playerKnockDown(Game& game, std::uint32_t ms);
 void playerHolster(Game& game);
 
 // Peds (the player not counted) that exist and that the script has not let go of.

@@ -23,7 +23,8 @@
 //   0x94073D5CA3F16B7B (h, ms)         Hold: 0xE0F65F0640EF0617 reads non-zero once a counted
 //       press has lasted `ms` (1: at once), counting the frame it is seen in, and stays non-zero
 //       while it is held.
-//   0x74C7D7B72ED0D3CF (h, length)     Hold of the standard length, 500 ms, whatever the value.
+//   0x74C7D7B72ED0D3CF (h, holdType)   Hold of a named length: SHORT_TIMED_EVENT (and _MP) 500 ms,
+//       MEDIUM_ 1000 ms, LONG_ 1500 ms; any other value is a violation.
 //   0x3CE932E737C145D6 (h, fillMs, drainMs) Timed: progress grows by the frame's length in every
 //       active frame with the control down, and drains from full to empty in drainMs while it is
 //       up; once full it stays complete and 0xE0F65F0640EF0617 reads non-zero. Only deleting the

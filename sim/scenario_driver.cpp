@@ -1,7 +1,10 @@
 #include "sim/scenario_driver.h"
 
+#include "sim/campfire.h"
 #include "sim/core_state.h"
 #include "sim/game.h"
+#include "sim/map_state.h"
+#include "sim/ped_state.h"
 #include "sim/prompt_state.h"
 #include "sim/seen_log.h"
 
@@ -45,4 +48,24 @@ const char* simPromptsOnScreen() {
 
 void simSeenObserve() {
     if (game()) game()->state<sim::SeenLog>().observe(*game());
+}
+
+void simPlaceCampfire(float x, float y) {
+    if (game()) sim::placeCampfire(*game(), x, y);
+}
+
+void simKnockDownPlayer(std::uint32_t ms) {
+    if (game()) sim::playerKnockDown(*game(), ms);
+}
+
+std::int32_t simAddOtherScriptsBlockingArea(float x, float y, float z, float size) {
+    if (!game()) return 0;
+    sim::MapState& map = game()->state<sim::MapState>();
+    sim::MapState::BlockingArea area;
+    area.handle = map.nextBlockingArea++;
+    area.from = Position{x, y, z};
+    area.to = Position{x + size, y + size, z + size};
+    area.otherScript = true;
+    map.blockingAreas.emplace(area.handle, area);
+    return area.handle;
 }

@@ -157,9 +157,30 @@ class StepParser {
             problem = pan();
         else if (a == "loot")
             problem = loot();
+        else if (a == "remove")
+            problem = remove();
+        else if (a == "fault")
+            problem = fault();
         else if (a == "set")
             problem = setting();
-        else if (a == "seed") {
+        else if (a == "spot")
+            problem = spot();
+        else if (a == "knock") {
+            step_.kind = ScenarioStep::Kind::KnockDown;
+            const char* form = "knock down MS, the player limp for MS";
+            if (!in_.take("down")) return std::string("missing 'down': ") + form;
+            problem = count(form, step_.ms);
+        } else if (a == "blocking") {
+            step_.kind = ScenarioStep::Kind::BlockingArea;
+            const char* form = "blocking area X Y Z SIZE, another script's";
+            if (!in_.take("area")) return std::string("missing 'area': ") + form;
+            for (int k = 0; k < 4 && problem.empty(); ++k)
+                problem = number(form, step_.numbers[k]);
+        } else if (a == "campfire") {
+            step_.kind = ScenarioStep::Kind::Campfire;
+            problem = number("campfire X Y", step_.numbers[0]);
+            if (problem.empty()) problem = number("campfire X Y", step_.numbers[1]);
+        } else if (a == "seed") {
             step_.kind = ScenarioStep::Kind::Seed;
             std::uint32_t seed = 0;
             problem = count("seed N", seed);
@@ -168,10 +189,8 @@ class StepParser {
             problem = expect();
         else
             return "unknown action '" + a +
-                   "' (seed, set, place, walk, face, press, hold, release, equip, wait, key, event, cash, "
-                   "pan, "
-                   "loot, "
-                   "expect)";
+                   "' (seed, set, spot, place, walk, face, press, hold, release, equip, wait, key, event, "
+                   "cash, pan, loot, remove, fault, knock, campfire, blocking, expect)";
         if (!problem.empty()) return problem;
         if (const Word* extra = in_.peek()) return "unexpected '" + extra->text + "' after " + a;
         return {};
@@ -221,7 +240,7 @@ class StepParser {
             step_.kind = ScenarioStep::Kind::PlaceAtSpot;
             std::uint32_t spot = 0;
             if (auto p = count("place spot N [HEADING]", spot); !p.empty()) return p;
-            if (spot < 1 || spot > 14) return "spot " + std::to_string(spot) + " is not one of 1-14";
+            if (spot < 1) return "spots count from 1: place spot N [HEADING]";
             step_.count = static_cast<std::int32_t>(spot);
             return optionalNumber(step_.numbers[0], 0.0f);
         }
@@ -373,6 +392,40 @@ class StepParser {
         return {};
     }
 
+    // The game removes the ped (gone, not killed), the station's pan or its prop set.
+    std::string remove() {
+        const char* form =
+            "remove ped N (the Nth ped the plug-in made, 1 the first), remove pan or remove station";
+        if (in_.take("pan")) {
+            step_.kind = ScenarioStep::Kind::RemovePan;
+            return {};
+        }
+        if (in_.take("station")) {
+            step_.kind = ScenarioStep::Kind::RemoveStation;
+            return {};
+        }
+        step_.kind = ScenarioStep::Kind::RemovePed;
+        if (!in_.take("ped")) return std::string("missing 'ped', 'pan' or 'station': ") + form;
+        std::uint32_t n = 0;
+        if (auto p = count(form, n); !p.empty()) return p;
+        if (n == 0) return std::string("peds count from 1: ") + form;
+        step_.count = static_cast<std::int32_t>(n);
+        return {};
+    }
+
+    // The host's next opportunities of a fault strike; the name is checked when played.
+    std::string fault() {
+        step_.kind = ScenarioStep::Kind::Fault;
+        const char* form = "fault \"NAME\" [N], the next N (1) opportunities of a host fault";
+        if (auto p = quoted(form, step_.text); !p.empty()) return p;
+        std::uint32_t n = 1;
+        if (!in_.done())
+            if (auto p = count(form, n); !p.empty()) return p;
+        if (n == 0) return std::string("a fault that never strikes: ") + form;
+        step_.count = static_cast<std::int32_t>(n);
+        return {};
+    }
+
     std::string setting() {
         step_.kind = ScenarioStep::Kind::Setting;
         const char* form = "set KEY VALUE, a line of Settings.ini";
@@ -380,6 +433,27 @@ class StepParser {
         const Word* w = in_.next();
         if (w == nullptr) return std::string("missing the value: ") + form;
         step_.text = w->text;
+        return {};
+    }
+
+    std::string spot() {
+        step_.kind = ScenarioStep::Kind::Spot;
+        const char* form = "spot N X Y Z HEADING BUCKETX BUCKETY BUCKETZ, or spot N none";
+        std::uint32_t n = 0;
+        if (auto p = count(form, n); !p.empty()) return p;
+        if (n == 0) return std::string("spots count from 1: ") + form;
+        step_.count = static_cast<std::int32_t>(n);
+        if (in_.take("none")) {
+            step_.text = "none";
+            return {};
+        }
+        for (int k = 0; k < 7; ++k) {
+            float value = 0.0f;
+            const Word* w = in_.peek();
+            if (auto p = number(form, value); !p.empty()) return p;
+            if (k != 0) step_.text += ',';
+            step_.text += w->text;
+        }
         return {};
     }
 
@@ -500,11 +574,14 @@ std::vector<std::string> parseScenario(std::string_view text, const std::string&
         step.line = lineNumber;
         const std::string problem = parseScenarioStep(line, step);
         // The plug-in reads its settings and draws its first find as it starts, in the first frame.
-        const bool setUp = problem.empty() && (step.kind == ScenarioStep::Kind::Setting ||
-                                               step.kind == ScenarioStep::Kind::Seed);
+        const bool setUp = problem.empty() &&
+                           (step.kind == ScenarioStep::Kind::Setting ||
+                            step.kind == ScenarioStep::Kind::Seed || step.kind == ScenarioStep::Kind::Spot);
         if (setUp && setUpDone)
             problems.push_back(file + ":" + std::to_string(lineNumber) + ": " +
-                               (step.kind == ScenarioStep::Kind::Seed ? "seed" : "set") +
+                               (step.kind == ScenarioStep::Kind::Seed   ? "seed"
+                                : step.kind == ScenarioStep::Kind::Spot ? "spot"
+                                                                        : "set") +
                                " goes before every other action: the plug-in reads its settings and draws "
                                "its first find as it starts");
         else if (problem.empty())

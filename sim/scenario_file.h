@@ -34,10 +34,18 @@ struct ScenarioStep {
         SetCash,    // count: cents in the player's purse
         TakePan,    // the standing station's pan into the player's hand
         PutPanDown,
-        LootPed, // count: the script's ped, 1 the first it made
-        Setting, // name: the Settings.ini key; text: its value
-        Seed,    // count: the game's random seed
-        Expect,  // what, text, negated, prompt, count, within
+        LootPed,       // count: the script's ped, 1 the first it made
+        RemovePed,     // count: the script's ped, 1 the first it made
+        RemovePan,     // the standing station's pan
+        RemoveStation, // the standing station's prop set
+        Fault,         // text: the fault's name; count: how many of its next opportunities strike
+        Setting,       // name: the Settings.ini key; text: its value
+        Seed,          // count: the game's random seed
+        Spot,      // count: the spot; text: its GoldStandLocations.dat value ("X,Y,Z,H,BX,BY,BZ" or "none")
+        Campfire,  // numbers: x y, a campfire of the game's
+        KnockDown, // ms: how long the player lies limp
+        BlockingArea, // numbers: x y z size, another script's scenario blocking area
+        Expect,       // what, text, negated, prompt, count, within
     };
     // What an expectation looks at.
     enum class Seen { Log, Help, Message, Feed, Did, SeenLine, Prompt, Item, Cash };

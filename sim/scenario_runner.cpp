@@ -2,6 +2,7 @@
 
 #include "sim/activity_driver.h"
 #include "sim/autopilot_driver.h"
+#include "sim/fault_driver.h"
 #include "sim/hook_driver.h"
 #include "sim/scenario_driver.h"
 
@@ -182,7 +183,8 @@ class Run {
             return true;
         case Kind::PlaceAtSpot: {
             float stand[3] = {};
-            simSpotStand(step.count, stand);
+            if (simSpotStand(step.count, stand) == 0)
+                return fail(&step, "there is no spot " + std::to_string(step.count) + " in this game");
             simPlacePlayerOnGround(stand[0], stand[1], n[0]);
             return true;
         }
@@ -238,9 +240,35 @@ class Run {
             return simPlayerPutPanDown() != 0 || fail(&step, "the player holds no pan to put down");
         case Kind::LootPed:
             return lootPed(step);
+        case Kind::RemovePed: {
+            const int count = simScriptPedCount();
+            return simRemoveEntity(simScriptPed(step.count - 1)) != 0 ||
+                   fail(&step,
+                        "the plug-in holds " + std::to_string(count) + " ped" + (count == 1 ? "" : "s"));
+        }
+        case Kind::RemovePan:
+            return simRemoveStationPan() != 0 || fail(&step, "there is no station pan to remove");
+        case Kind::RemoveStation:
+            return simRemoveStationPropset() != 0 || fail(&step, "there is no station to remove");
+        case Kind::Fault:
+            return simForceFault(step.text.c_str(), step.count) != 0 ||
+                   fail(&step, "no host fault is called \"" + step.text +
+                                   "\" (sim/faults.h lists them: \"model never loads\", \"zero ped\", ...)");
+        case Kind::KnockDown:
+            simKnockDownPlayer(step.ms);
+            return true;
+        case Kind::BlockingArea:
+            simAddOtherScriptsBlockingArea(n[0], n[1], n[2], n[3]);
+            return true;
+        case Kind::Campfire:
+            simPlaceCampfire(n[0], n[1]);
+            return true;
         case Kind::Seed:
             simSeedRandom(static_cast<std::uint32_t>(step.count));
             return true;
+        case Kind::Spot:
+            if (frames() != 0) return fail(&step, "the plug-in has read its spots already");
+            return placeSpot(step);
         case Kind::Setting:
             if (frames() != 0) return fail(&step, "the plug-in has read its settings already");
             return writeSetting(options_.settingsPath, step.name, step.text) ||
@@ -249,6 +277,26 @@ class Run {
             return expect(step);
         }
         return fail(&step, "an action this runner does not know");
+    }
+
+    // The spot line in the session's GoldStandLocations.dat, and the world's river past it.
+    bool placeSpot(const ScenarioStep& step) {
+        const std::string& settings = options_.settingsPath;
+        const std::size_t slash = settings.find_last_of("/\\");
+        const std::string path =
+            (slash == std::string::npos ? std::string() : settings.substr(0, slash + 1)) +
+            "GoldStandLocations.dat";
+        if (!writeSetting(path, "spot." + std::to_string(step.count), step.text))
+            return fail(&step, "cannot write " + path);
+        if (step.text == "none")
+            return simRemoveSpot(step.count) != 0 || fail(&step, "no game to remove it from");
+        float values[7] = {};
+        std::size_t from = 0;
+        for (float& v : values) {
+            v = std::strtof(step.text.c_str() + from, nullptr);
+            from = step.text.find(',', from) + 1;
+        }
+        return simPlaceSpot(step.count, values) != 0 || fail(&step, "no game to place it in");
     }
 
     bool walkToWater(const ScenarioStep& step) {

@@ -164,7 +164,7 @@ bool runActivity(Game& game, Entity& ped, Activity& a) {
     case Activity::Kind::None:
         return false;
     case Activity::Kind::Scenario:
-        if (!reached(now, a.untilMs)) return true;
+        if (a.neverEnds || !reached(now, a.untilMs)) return true;
         finishScenario(game, ped, a);
         return false;
     case Activity::Kind::Sequence:

@@ -68,7 +68,7 @@ struct Activity {
     std::uint32_t stepStartedMs = 0;
     bool stepBegun = false;
     bool inScenario = false; // a ScenarioAt step has arrived and runs its scenario until untilMs
-    bool neverEnds = false;  // a fault: the last step runs on for ever
+    bool neverEnds = false;  // a fault: the last step (or the scenario) runs on for ever
 
     // Holding: the object held up, until untilMs or the leave control.
     std::int32_t object = 0;

@@ -79,24 +79,57 @@ float Rivers::spotHeading(int spot) {
     return spot >= 1 && spot <= spotCount ? spots[spot - 1].heading : 0.0f;
 }
 
+namespace {
+
+// The river past a spot, on the side away from its bucket.
+River riverPast(int n, const Spot& s) {
+    const Position right = rotateByHeading(Position{1.0f, 0.0f, 0.0f}, s.heading);
+    const Position ahead = rotateByHeading(Position{0.0f, 1.0f, 0.0f}, s.heading);
+    const float towardsBucket = (s.bucket.x - s.stand.x) * right.x + (s.bucket.y - s.stand.y) * right.y;
+    const float side = towardsBucket > 0.0f ? -1.0f : 1.0f;
+    const float halfWidth = 5.5f + 1.5f * static_cast<float>(n % 2);
+    const float offset = halfWidth + 3.5f + 1.5f * static_cast<float>(n % 3);
+    const float cx = s.stand.x + right.x * side * offset, cy = s.stand.y + right.y * side * offset;
+    River r;
+    r.spot = n;
+    r.from = Position{cx - ahead.x * halfLength, cy - ahead.y * halfLength, 0.0f};
+    r.to = Position{cx + ahead.x * halfLength, cy + ahead.y * halfLength, 0.0f};
+    r.halfWidth = halfWidth;
+    r.deepest = 0.9f + 0.15f * static_cast<float>(n % 4);
+    return r;
+}
+
+} // namespace
+
 Rivers::Rivers() {
-    for (int n = 1; n <= spotCount; ++n) {
-        const Spot& s = spots[n - 1];
-        const Position right = rotateByHeading(Position{1.0f, 0.0f, 0.0f}, s.heading);
-        const Position ahead = rotateByHeading(Position{0.0f, 1.0f, 0.0f}, s.heading);
-        const float towardsBucket = (s.bucket.x - s.stand.x) * right.x + (s.bucket.y - s.stand.y) * right.y;
-        const float side = towardsBucket > 0.0f ? -1.0f : 1.0f;
-        const float halfWidth = 5.5f + 1.5f * static_cast<float>(n % 2);
-        const float offset = halfWidth + 3.5f + 1.5f * static_cast<float>(n % 3);
-        const float cx = s.stand.x + right.x * side * offset, cy = s.stand.y + right.y * side * offset;
-        River r;
-        r.spot = n;
-        r.from = Position{cx - ahead.x * halfLength, cy - ahead.y * halfLength, 0.0f};
-        r.to = Position{cx + ahead.x * halfLength, cy + ahead.y * halfLength, 0.0f};
-        r.halfWidth = halfWidth;
-        r.deepest = 0.9f + 0.15f * static_cast<float>(n % 4);
-        rivers.push_back(r);
-    }
+    for (int n = 1; n <= spotCount; ++n)
+        rivers.push_back(riverPast(n, spots[n - 1]));
+}
+
+std::optional<Position> Rivers::standOf(int spot) const {
+    for (const int n : removed)
+        if (n == spot) return std::nullopt;
+    for (const Placed& p : placed)
+        if (p.spot == spot) return p.stand;
+    if (spot >= 1 && spot <= spotCount) return spots[spot - 1].stand;
+    return std::nullopt;
+}
+
+void placeSpot(Game& game, int spot, const Position& stand, float heading, const Position& bucket) {
+    Rivers& rivers = game.state<Rivers>();
+    std::erase_if(rivers.rivers, [&](const River& r) { return r.spot == spot; });
+    std::erase_if(rivers.placed, [&](const Rivers::Placed& p) { return p.spot == spot; });
+    std::erase(rivers.removed, spot);
+    rivers.rivers.push_back(riverPast(spot, Spot{stand, heading, bucket}));
+    rivers.placed.push_back({spot, stand});
+    entities(game).terrain.levels.push_back({stand.x, stand.y, stand.z});
+}
+
+void removeSpot(Game& game, int spot) {
+    Rivers& rivers = game.state<Rivers>();
+    std::erase_if(rivers.rivers, [&](const River& r) { return r.spot == spot; });
+    std::erase_if(rivers.placed, [&](const Rivers::Placed& p) { return p.spot == spot; });
+    rivers.removed.push_back(spot);
 }
 
 float Rivers::depthAt(float x, float y) const {

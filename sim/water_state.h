@@ -20,7 +20,7 @@ namespace sim {
 class Game;
 
 struct River {
-    int spot = 0;      // the spot's number, 1..14
+    int spot = 0;      // the spot's number: 1..14, or one a data folder gives
     Position from, to; // the centre line; z unused
     float halfWidth = 0.0f;
     float deepest = 0.0f;
@@ -37,6 +37,9 @@ struct Rivers {
     static Position spotStand(int spot);
     static float spotHeading(int spot);
 
+    // The stand of spot n as this game has it: a spot placed by placeSpot, else the built-in one.
+    std::optional<Position> standOf(int spot) const;
+
     float depthAt(float x, float y) const;
     // The nearest point (x, y; z 0) within `searchRadius` of `near` where a river is `depth`
     // deep, on the bank nearer to `near`; none when no river there is that deep.
@@ -47,7 +50,19 @@ struct Rivers {
     }
 
     std::vector<River> rivers;
+    struct Placed {
+        int spot = 0;
+        Position stand;
+    };
+    std::vector<Placed> placed; // spots given by placeSpot, and those taken away (no stand)
+    std::vector<int> removed;
 };
+
+// A spot where the plug-in's data folder puts one: a river past it as past the built-in spots,
+// and the ground level at its stand, in place of the built-in spot of that number.
+void placeSpot(Game& game, int spot, const Position& stand, float heading, const Position& bucket);
+// No spot n: its river is gone (the player finds no water of good depth there).
+void removeSpot(Game& game, int spot);
 
 // Depth at a place: a pool of the terrain where one lies, otherwise the rivers.
 float waterDepthAt(Game& game, float x, float y);

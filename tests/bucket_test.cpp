@@ -3,11 +3,14 @@
 // hand, a station that goes while the bucket is carried or picked up, and the host's small pools
 // of scenario points and task sequences.
 #include "activity/bucket_interaction.h"
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
 #include "activity/rillstone_manager.h"
 #include "sim/core_state.h"
+#include "sim/event_state.h"
+#include "sim/faults.h"
 #include "sim/input_state.h"
 #include "sim/water_state.h"
-#include "station/gold_stand_interface.h"
 #include "support/activity_fixture.h"
 #include "support/host_call_fixture.h"
 
@@ -295,6 +298,150 @@ TEST_F(BucketTest, TheStationRemovedWhileCarryingHidesThePromptsAndTheCarryGoesO
     placePlayer(Position{cradle.x + 3.0f, cradle.y, cradle.z});
     game->runFrames(2);
     EXPECT_EQ(onScreen(dropLabel), 2);
+}
+
+// How a station goes while the bucket is busy: the host removes its prop set, the player is taken
+// far away (the next station is at spot 12), or another script has the station built anew at the
+// same spot, so that no frame passes without one.
+enum class Loss { PropsetRemoved, Teleport, Replaced };
+
+struct LossCase {
+    const char* name;
+    Loss loss;
+};
+
+void PrintTo(const LossCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StationLossTest : public BucketTest, public testing::WithParamInterface<LossCase> {
+  protected:
+    void loseStation() {
+        switch (GetParam().loss) {
+        case Loss::PropsetRemoved:
+            ASSERT_TRUE(sim::removePropsetNow(*game, station().propset()));
+            break;
+        case Loss::Teleport:
+            placePlayer(standOf(12));
+            break;
+        case Loss::Replaced: {
+            const int built = logCount("GoldStandInterface: station creation successfully");
+            game->state<sim::ScriptEvents>().inject(sim::joaat("EVENT_NETWORK_SCRIPT_EVENT"),
+                                                    sim::joaat("RILLSTONE_CREATE_STATION"), 11);
+            ASSERT_TRUE(runUntil(
+                [&] { return logCount("GoldStandInterface: station creation successfully") > built; }));
+            break;
+        }
+        }
+        game->runFrames(3);
+        ASSERT_EQ(stationStands(), GetParam().loss == Loss::Replaced);
+    }
+
+    std::int32_t nextSpot() const { return GetParam().loss == Loss::Replaced ? 11 : 12; }
+    // The next station (already standing when it replaced the old one).
+    void nextStation() {
+        if (GetParam().loss != Loss::Replaced) buildStation(nextSpot());
+    }
+
+    // The bucket's pick-up point at the next station, against that spot's own.
+    void expectBucketAtItsOwnPoint(std::int32_t spot) {
+        const Position own = rs::findGoldStandLocation(spot)->bucketPosition;
+        const Position point = bucketPointAt();
+        EXPECT_NEAR(point.x, own.x, 0.01f);
+        EXPECT_NEAR(point.y, own.y, 0.01f);
+        EXPECT_EQ(bucketState(), rs::BucketInteraction::WaitingForPickUp);
+        EXPECT_EQ(map().scenarioPoints.size(), 1u) << "the new station's point only";
+        placePlayer(point);
+        game->runFrames(3);
+        EXPECT_EQ(onScreen(pickUpLabel), 2);
+        EXPECT_EQ(logCount("RillstoneManager: gold stand abandoned, cleaning up"),
+                  GetParam().loss == Loss::Teleport ? 1 : 0)
+            << "the new station stands";
+    }
+};
+
+TEST_P(StationLossTest, APutDownUnderWayEndsWithItsStation) {
+    pickUpBucket();
+    const std::int32_t bucket = tasks().objectInHand(playerPed().handle);
+    const Position cradle = cradleAt();
+    placePlayer(Position{cradle.x + 2.0f, cradle.y, cradle.z});
+    ASSERT_TRUE(complete(dropLabel, "INPUT_CONTEXT_B"));
+    ASSERT_EQ(playerPed().weapon, sim::weaponBucket) << "still putting it down";
+    loseStation();
+    game->runFor(3000); // the bucket is down where the old station stood
+    ASSERT_NE(playerPed().weapon, sim::weaponBucket);
+    nextStation();
+    game->runFor(1000);
+    expectBucketAtItsOwnPoint(nextSpot());
+    EXPECT_FALSE(world().exists(bucket)) << "the old station's bucket is not left lying";
+}
+
+// The losses that leave frames without a station.
+class StationGoneTest : public StationLossTest {};
+
+TEST_P(StationGoneTest, ABucketKnockedOutOfHandWithoutAStationStartsAtTheNextOnesPoint) {
+    pickUpBucket();
+    loseStation();
+    ASSERT_TRUE(sim::knockBucketOutOfHand(*game));
+    game->runFor(1000);
+    nextStation();
+    game->runFor(1000);
+    expectBucketAtItsOwnPoint(nextSpot());
+}
+
+TEST_P(StationLossTest, APourUnderWayDoesNotLoadTheNextCradle) {
+    pickUpBucket();
+    standInWater(0.34f);
+    ASSERT_TRUE(complete(fillLabel, "INPUT_CONTEXT_ACTION", 700));
+    ASSERT_TRUE(runUntil([&] { return station().bucketLevel() == 1.0f; }, 10000));
+    const Position cradle = cradleAt();
+    placePlayer(Position{cradle.x + 1.0f, cradle.y, cradle.z});
+    ASSERT_TRUE(complete(pourLabel, "INPUT_CONTEXT_ACTION", 700));
+    ASSERT_TRUE(runUntil([&] { return bucketState() == rs::BucketInteraction::Pouring; }, 2000));
+    loseStation();
+    EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr) << "the pour at a cradle that went ended";
+    nextStation();
+    game->runFor(rs::BucketInteraction::pourTimeoutMs + 1000); // beyond any end of the old pour
+    EXPECT_EQ(station().materialLevel(), 0.0f) << "nothing poured here";
+    EXPECT_EQ(bucketState(), rs::BucketInteraction::Carrying);
+}
+
+TEST_P(StationLossTest, AFillUnderWayDoesNotFillTheBucketAtTheNext) {
+    pickUpBucket();
+    standInWater(0.34f);
+    ASSERT_TRUE(complete(fillLabel, "INPUT_CONTEXT_ACTION", 700));
+    ASSERT_EQ(bucketState(), rs::BucketInteraction::Filling);
+    loseStation();
+    EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr) << "the fill ended";
+    nextStation();
+    game->runFor(rs::BucketInteraction::fillTimeoutMs + 1000);
+    EXPECT_EQ(station().bucketLevel(), 0.0f) << "nothing filled for this station";
+    EXPECT_EQ(bucketState(), rs::BucketInteraction::Carrying);
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, StationLossTest,
+                         testing::Values(LossCase{"PropsetRemoved", Loss::PropsetRemoved},
+                                         LossCase{"Teleport", Loss::Teleport},
+                                         LossCase{"Replaced", Loss::Replaced}),
+                         CaseName{});
+
+INSTANTIATE_TEST_SUITE_P(Losses, StationGoneTest,
+                         testing::Values(LossCase{"PropsetRemoved", Loss::PropsetRemoved},
+                                         LossCase{"Teleport", Loss::Teleport}),
+                         CaseName{});
+
+TEST_F(BucketTest, AFillThatNeverEndsIsEndedAfterItsTimeOutAndFillsTheBucket) {
+    pickUpBucket();
+    standInWater(0.34f);
+    sim::faults(*game).set(sim::FaultKind::ScenarioNeverEnds, 1.0);
+    ASSERT_TRUE(complete(fillLabel, "INPUT_CONTEXT_ACTION", 700));
+    game->runFor(rs::BucketInteraction::fillTimeoutMs - 1500);
+    EXPECT_EQ(bucketState(), rs::BucketInteraction::Filling) << "the fill may still end";
+    game->runFor(2000);
+    EXPECT_EQ(logCount("BucketInteraction: the fill did not end in time, ended"), 1);
+    EXPECT_EQ(bucketState(), rs::BucketInteraction::Carrying);
+    EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr) << "the player is free again";
+    EXPECT_EQ(station().bucketLevel(), 1.0f);
 }
 
 // The pick-up scenario cut short: the bucket never reaches the hand.

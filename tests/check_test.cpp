@@ -1,11 +1,15 @@
 // rillstone check: one small broken folder per finding, each reported at its line with the
 // exit status it calls for; the shipped folder, and the one the release zip holds, report nothing.
 #include "tools/check_folder.h"
+#include "tools/commands.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -194,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "batch_material_decreament=", -1, W, "never runs out", nullptr},
         CheckCase{"CashBoundsCrossed", "GeneralMeta.dat", R, "robbery.min_cash_cents=2500",
                   "robbery.min_cash_cents=", -1, W, "is above robbery.max_cash_cents (2000)", nullptr},
-        CheckCase{"TutorialFlagNotANumber", "TutorialFlags.dat", A, "how_to_1=yes\n", nullptr, -1, E,
-                  "invalid stoi argument", "Whenever the tutorial how_to_1 comes up"},
+        CheckCase{"TutorialFlagNotANumber", "TutorialFlags.dat", A, "how_to_1=yes\n", nullptr, -1, W,
+                  "counts the tutorial as not seen, shows it and writes how_to_1=1", nullptr},
         CheckCase{"RewardWeightNotANumber", "RewardsTable.dat", R, "495338160=twelve", "495338160=", -1, E,
                   "is not a number", "start-up failed: invalid stoi argument"},
         // Keys never read, with the nearest known key.
@@ -216,7 +220,14 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"RewardKeyNamesNoFind", "RewardsTable.dat", A, "12345=5\n", nullptr, -1, W, "names no find",
                   nullptr},
         CheckCase{"LocationsLineNeverRead", "GoldStandLocations.dat", A, "1=-1953.83\n", nullptr, -1, W,
-                  "no line of this file is read", nullptr},
+                  "of this file only spot lines (spot.N=...) are read", nullptr},
+        CheckCase{"SpotLineStopsStartUp", "GoldStandLocations.dat", A, "spot.10=1,2,3\n", nullptr, -1, E,
+                  "spot.10: 3 numbers where 7 are needed",
+                  "does not read RewardsTable.dat and TutorialFlags.dat"},
+        CheckCase{"SpotsTooClose", "GoldStandLocations.dat", A, "spot.15=-57,1580,113.141,90,-59,1580,112\n",
+                  nullptr, -1, W, "spot 15 stands 3.8 m from spot 10: within 6 m", nullptr},
+        CheckCase{"SpotRemovedThatIsNotThere", "GoldStandLocations.dat", A, "spot.20=none\n", nullptr, -1, W,
+                  "there is no spot 20 to remove", nullptr},
         CheckCase{"LangKeyMissing", "Lang.dat", R, "; no sweep", "prompts.sweep=", 0, W,
                   "no prompts.sweep: the label of the pan's sweep prompt is blank", nullptr},
         CheckCase{"LangKeyEmpty", "Lang.dat", R, "prompts.sweep==", "prompts.sweep=", -1, W, "is empty",
@@ -275,5 +286,69 @@ TEST(CheckShippedFolder, WithoutTutorialFlagsReportsNothing) {
     EXPECT_TRUE(result.findings.all().empty()) << describe(result);
     EXPECT_EQ(result.findings.exitStatus(), 0);
 }
+
+// Entries that are not files where files are looked for: each a finding, never an abort.
+struct OddCase {
+    const char* name;
+    std::function<void(const fs::path&)> make; // in the data folder
+    const char* file;
+    Severity severity;
+    const char* message;
+};
+
+void PrintTo(const OddCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void makeFifo(const fs::path& path) {
+    fs::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+}
+
+void makeDanglingLink(const fs::path& path) {
+    fs::remove(path);
+    fs::create_symlink(path.parent_path() / "gone-long-ago", path);
+}
+
+void makeFolder(const fs::path& path) {
+    fs::remove(path);
+    fs::create_directory(path);
+    writeFile(path / "how_to_1=1", "");
+}
+
+class OddEntryTest : public ::testing::TestWithParam<OddCase> {};
+
+TEST_P(OddEntryTest, IsAFindingWithItsExitStatus) {
+    const OddCase& c = GetParam();
+    DataFolder folder;
+    c.make(folder.dir() / c.file);
+    tool::CheckResult result;
+    ASSERT_NO_THROW(result = tool::checkFolder(folder.dir()));
+    const Finding* found = nullptr;
+    for (const Finding& f : result.findings.all())
+        if (f.file == c.file && f.severity == c.severity && f.message.find(c.message) != std::string::npos)
+            found = &f;
+    EXPECT_NE(found, nullptr) << "expected " << c.file << ": " << c.message << "\ngot:\n" << describe(result);
+    const int status = c.severity == Severity::Error ? 1 : 2;
+    EXPECT_EQ(result.findings.exitStatus(), status) << describe(result);
+    EXPECT_EQ(tool::checkCommand({folder.dir().string()}), status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, OddEntryTest,
+    ::testing::Values(OddCase{"AFifoBesideTheFiles", makeFifo, "notes.pipe", Severity::Warning,
+                              "a FIFO, not a file"},
+                      OddCase{"ADanglingLinkBesideTheFiles", makeDanglingLink, "old.dat", Severity::Warning,
+                              "a link to nothing"},
+                      OddCase{"AFifoAsLang", makeFifo, "Lang.dat", Severity::Error, "a FIFO, not a file"},
+                      OddCase{"ADanglingLinkAsGeneralMeta", makeDanglingLink, "GeneralMeta.dat",
+                              Severity::Error, "a link to nothing"},
+                      OddCase{"AFolderAsTutorialFlags", makeFolder, "TutorialFlags.dat", Severity::Warning,
+                              "every save of the tutorials seen fails"},
+                      OddCase{"AFifoAsTutorialFlags", makeFifo, "TutorialFlags.dat", Severity::Warning,
+                              "every save of the tutorials seen fails"},
+                      OddCase{"AFolderAsSettings", makeFolder, "Settings.ini", Severity::Warning,
+                              "DevTools and BlipsMode keep their defaults"}),
+    [](const ::testing::TestParamInfo<OddCase>& c) { return std::string(c.param.name); });
 
 } // namespace

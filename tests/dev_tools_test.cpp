@@ -1,12 +1,13 @@
 // The developer mode's shortcuts in the simulated game: what each key does with "DevTools" 1 and
 // the mode on, what aiming or targeting blocks, and that with "DevTools" 0 none of it acts.
+#include "activity/gold_stand_interface.h"
 #include "data/data_files.h"
 #include "data/settings.h"
 #include "plugin/process_objects.h"
 #include "sim/decorators.h"
 #include "sim/entity_state.h"
+#include "sim/faults.h"
 #include "sim/ped_state.h"
-#include "station/gold_stand_interface.h"
 #include "support/host_call_fixture.h"
 #include "support/robbery_fixture.h"
 
@@ -190,6 +191,36 @@ TEST_F(DevToolsTest, AFaultInTheF2CheckLeavesTheDeveloperFrameWorking) {
     game->tapKey(112);
     game->runFrames(2);
     EXPECT_TRUE(logHas("10.5,-20.25,3.25"));
+}
+
+TEST_F(DevToolsTest, TheTestPedIsLetGoWhenTheNextIsMadeAndWhenTheModeGoesOff) {
+    game->tapKey(78);
+    game->runFor(2000);
+    const auto first = sim::scriptPeds(*game);
+    ASSERT_EQ(first.size(), 1u);
+    game->tapKey(78);
+    game->runFor(2000);
+    const auto second = sim::scriptPeds(*game);
+    ASSERT_EQ(second.size(), 1u) << "one test ped held at a time";
+    EXPECT_NE(second[0], first[0]);
+    EXPECT_EQ(releasedPeds(), 1);
+
+    game->tapKey(113); // F2: the mode goes off
+    game->runFrames(2);
+    ASSERT_FALSE(rs::processObjects().devToolsEnabled);
+    EXPECT_TRUE(sim::scriptPeds(*game).empty());
+    EXPECT_EQ(releasedPeds(), 2);
+}
+
+TEST_F(DevToolsTest, ATestPedTheGameRemovedIsNotReleased) {
+    game->tapKey(78);
+    game->runFor(2000);
+    ASSERT_EQ(sim::scriptPeds(*game).size(), 1u);
+    ASSERT_TRUE(sim::removeEntityNow(*game, sim::scriptPeds(*game).front()));
+    game->tapKey(113);
+    game->runFrames(2);
+    EXPECT_EQ(releasedPeds(), 0);
+    EXPECT_TRUE(game->callsTo(0x4971D2F8162B9674).empty());
 }
 
 } // namespace

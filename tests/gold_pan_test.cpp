@@ -4,16 +4,20 @@
 // panning an empty cradle or panning while robbed.
 #include "activity/bucket_interaction.h"
 #include "activity/gold_pan_interaction.h"
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
 #include "activity/rewards_generator.h"
 #include "activity/rillstone_manager.h"
+#include "data/data_files.h"
+#include "data/dict_data_file.h"
 #include "plugin/process_objects.h"
 #include "sim/core_state.h"
+#include "sim/event_state.h"
+#include "sim/faults.h"
 #include "sim/input_state.h"
 #include "sim/inventory_state.h"
 #include "sim/player_record.h"
 #include "sim/screen_state.h"
-#include "station/gold_stand_interface.h"
-#include "station/gold_stand_locations.h"
 #include "support/activity_fixture.h"
 #include "support/host_call_fixture.h"
 
@@ -132,6 +136,10 @@ TEST_F(PanTest, EachFindIsPaidOnceWithItsFeedAndItsObjectDeleted) {
     if (shown != sim::joaat("provision_pebble")) {
         EXPECT_EQ(inventory.playerCount(shown), before + 1);
         EXPECT_EQ(inventory.feed.size(), feeds + 1);
+        // Into the satchel by the GUIDs the game gave, not with empty ones.
+        ASSERT_FALSE(inventory.itemChanges.empty());
+        EXPECT_EQ(inventory.itemChanges.back().itemGuid,
+                  sim::InventoryState::satchelItemGuid(sim::InventoryState::playerInventory, shown));
     } else {
         EXPECT_EQ(inventory.feed.size(), feeds);
     }
@@ -156,14 +164,26 @@ TEST_F(PanTest, AnUnconfirmedFindPaysNothingAndIsShownAgainInTheNextBatch) {
     EXPECT_FALSE(world().exists(object)) << "the first find's object went once it was put away";
 }
 
-TEST_F(PanTest, TheStateNumberIsDrawnAtTheTopLeftWhileTheStationStands) {
+// The state number is a developer's aid: drawn at the top-left in the developer mode only.
+TEST_F(PanTest, TheStateNumberIsDrawnAtTheTopLeftOnlyInTheDeveloperMode) {
+    const auto numberDrawn = [&] {
+        const auto& drawn = game->state<sim::Screen>().drawnLastFrame;
+        const std::string number =
+            ">" + std::to_string(manager().panInteraction()->state()) + "</FONT>"; // offering: 2
+        return std::any_of(drawn.begin(), drawn.end(), [&](const sim::Screen::Drawn& d) {
+            return d.text.find(number) != std::string::npos && d.x == 0.0f && d.y == 0.0f;
+        });
+    };
     game->runFrames(2);
-    const auto& drawn = game->state<sim::Screen>().drawnLastFrame;
-    const std::string number =
-        ">" + std::to_string(manager().panInteraction()->state()) + "</FONT>"; // offering: 2
-    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const sim::Screen::Drawn& d) {
-        return d.text.find(number) != std::string::npos && d.x == 0.0f && d.y == 0.0f;
-    }));
+    EXPECT_FALSE(numberDrawn());
+    EXPECT_TRUE(game->state<sim::Screen>().drawnLastFrame.empty()) << "a player sees no debug text";
+
+    rs::process().devToolsEnabled = true;
+    game->runFrames(2);
+    EXPECT_TRUE(numberDrawn());
+    rs::process().devToolsEnabled = false;
+    game->runFrames(2);
+    EXPECT_FALSE(numberDrawn());
 }
 
 struct HeadingCase {
@@ -249,6 +269,89 @@ TEST_F(PanTest, ABatchCutShortByTheStationGoingDoesNotGoOnAtTheNext) {
     EXPECT_EQ(panState(), rs::GoldPanInteraction::WaitingForMaterial);
     EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr) << "no walk to the new pan";
     EXPECT_EQ(helpCount("out_of_material"), helpsBefore) << "nothing washed out at a new station";
+}
+
+// The host deletes the pan while a find is held: the next batch waits for a pan instead of
+// walking the player to the world's origin and "attaching" nothing.
+TEST_F(PanTest, APanDeletedWhileAFindIsHeldStartsNoBatchAndWaitsForIt) {
+    ASSERT_TRUE(panUntilFind(true));
+    const float material = station().materialLevel();
+    const std::size_t opened = tasks().opened;
+    const auto attaches = game->callsTo(attachOp).size();
+    ASSERT_TRUE(sim::removeEntityNow(*game, stationObject("p_cs_miningpan01x")));
+    confirmFind();
+    game->runFor(3000);
+    EXPECT_EQ(panState(), rs::GoldPanInteraction::WaitingForPanObject);
+    EXPECT_EQ(logCount("GoldPanInteraction: waiting for pan object"), 1);
+    EXPECT_EQ(tasks().opened, opened) << "no walk";
+    EXPECT_EQ(station().materialLevel(), material) << "nothing spent";
+    EXPECT_EQ(game->callsTo(attachOp).size(), attaches);
+    EXPECT_EQ(logCount("GoldPanInteraction: pan object attached to player"), 1) << "the first batch's only";
+    EXPECT_EQ(rewardEvents(), 1) << "the find held was paid";
+}
+
+// The pan goes while the player walks to it and kneels: nothing is attached, nothing claimed.
+TEST_F(PanTest, APanDeletedDuringTheWalkIsNotAttached) {
+    ASSERT_TRUE(complete(pickUpLabel, "INPUT_CONTEXT_X"));
+    ASSERT_EQ(panState(), rs::GoldPanInteraction::AttachingPan);
+    ASSERT_TRUE(sim::removeEntityNow(*game, stationObject("p_cs_miningpan01x")));
+    game->runFor(5000);
+    EXPECT_EQ(game->callsTo(attachOp).size(), 0u);
+    EXPECT_EQ(logCount("GoldPanInteraction: pan object attached to player"), 0);
+    EXPECT_EQ(panState(), rs::GoldPanInteraction::WaitingForPanObject);
+    EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr) << "the kneel ended";
+}
+
+// The batch size is read before the walk is ordered: a value that is not a number leaves no
+// walk half begun, ordered again on every frame, and its notice comes once.
+TEST_F(PanTest, ABatchSizeThatIsNotANumberOrdersNoWalkAndIsReportedOnce) {
+    rs::generalMetaFile().setString("batch_material_decreament", "lots");
+    const std::size_t opened = tasks().opened;
+    ASSERT_TRUE(complete(pickUpLabel, "INPUT_CONTEXT_X"));
+    game->runFrames(60);
+    EXPECT_EQ(tasks().opened, opened) << "no walk ordered";
+    EXPECT_EQ(station().materialLevel(), 1.0f);
+    EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr);
+    const std::string fatal = "Fatal: invalid stof argument, check the logs for more info.";
+    EXPECT_EQ(logCount(fatal), 1);
+    EXPECT_EQ(logCount("Something wrong happened"), 1);
+    const auto& messages = game->state<sim::Screen>().messages;
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [&](const auto& m) { return m.text == fatal; }),
+              1);
+}
+
+// "how_to_3=yes" written by hand: the pan is offered all the same, and the flag written back.
+class PanFlagTest : public ActivityTest {};
+
+TEST_F(PanFlagTest, ATutorialFlagThatIsNotANumberDoesNotStopThePan) {
+    start();
+    rs::tutorialFlagsFile().setString("how_to_3", "yes");
+    buildStation(11);
+    fetchAndPourWater();
+    setBucketDown();
+    standByPan();
+    game->runFrames(3);
+    EXPECT_EQ(onScreen(pickUpLabel), 2);
+    EXPECT_FALSE(logHas("Something wrong happened"));
+    EXPECT_EQ(logCount("Tutorials: triggered: how_to_3"), 1);
+    EXPECT_NE(folder.read("TutorialFlags.dat").find("how_to_3=1\n"), std::string::npos);
+}
+
+// Another script has the station built anew while a find is held: no frame passes without a
+// station, and the batch still ends with the one it belonged to.
+TEST_F(PanTest, ABatchDoesNotGoOnAtAStationBuiltInPlaceOfItsOwn) {
+    ASSERT_TRUE(panUntilFind(true));
+    const int built = logCount("GoldStandInterface: station creation successfully");
+    game->state<sim::ScriptEvents>().inject(sim::joaat("EVENT_NETWORK_SCRIPT_EVENT"),
+                                            sim::joaat("RILLSTONE_CREATE_STATION"), 11);
+    ASSERT_TRUE(
+        runUntil([&] { return logCount("GoldStandInterface: station creation successfully") > built; }));
+    const int helpsBefore = helpCount("out_of_material");
+    game->runFor(3000);
+    EXPECT_EQ(panState(), rs::GoldPanInteraction::WaitingForMaterial);
+    EXPECT_EQ(manager().panInteraction()->findObject(), 0);
+    EXPECT_EQ(helpCount("out_of_material"), helpsBefore) << "nothing washed out at a new station";
+    EXPECT_EQ(tasks().activityOf(playerPed().handle), nullptr);
 }
 
 TEST_F(PanTest, ARobberyWhileThePanIsOfferedTakesTheOfferBack) {

@@ -180,6 +180,13 @@ TEST_P(AddItemTest, AddsAndShowsOnlyThePlayersGains) {
     });
     EXPECT_EQ(result, c.added);
     EXPECT_EQ(world().count(inventory, c.item), c.held + (c.added ? 2 : 0));
+    // The add gets the GUIDs the game gives for the item in this character's satchel; for no item
+    // the game knows none, and the add goes ahead without.
+    ASSERT_FALSE(world().itemChanges.empty());
+    const auto& change = world().itemChanges.back();
+    const sim::InventoryState::Guid none{};
+    EXPECT_EQ(change.itemGuid, c.item != 0 ? sim::InventoryState::satchelItemGuid(inventory, c.item) : none);
+    EXPECT_EQ(change.characterGuid, c.item != 0 ? sim::InventoryState::characterGuid(inventory) : none);
     if (c.who == Who::Other) {
         EXPECT_EQ(world().playerCount(c.item), 0);
     }
@@ -210,6 +217,21 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"OtherCharacterNeverShown", Who::Other, goldNugget, 0, 99, 0, true, true, std::nullopt},
         AddCase{"NoItemIsRefused", Who::Player, 0, 0, 99, 0, true, false, std::nullopt}),
     CaseName{});
+
+// A game that knows no GUIDs: the add goes ahead with zero blocks, and the item is still given.
+TEST_F(InventoryTest, RefusedGuidLookUpsAddWithZeroBlocks) {
+    world().refuseGuidLookUps = true;
+    bool added = false;
+    run([&] {
+        added = rs::addInventoryItem(rs::process().playerPed, goldNugget, 1, "inventory_items", 0, true);
+    });
+    EXPECT_TRUE(added);
+    EXPECT_EQ(world().playerCount(goldNugget), 1);
+    ASSERT_EQ(world().itemChanges.size(), 1u);
+    EXPECT_EQ(world().itemChanges[0].itemGuid, sim::InventoryState::Guid{});
+    EXPECT_EQ(world().itemChanges[0].characterGuid, sim::InventoryState::Guid{});
+    EXPECT_EQ(game->callsTo(0x886DFD3E185C8A89).size(), 1u) << "no item look-up without the character";
+}
 
 // The add answers with a 32-bit boolean: whatever the upper half of the slot holds, a refused add
 // is reported as refused, and an accepted one as accepted.

@@ -1,3 +1,4 @@
+#include "activity/gold_stand_locations.h"
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
 #include "plugin/process_objects.h"
@@ -5,7 +6,6 @@
 #include "sim/entity_state.h"
 #include "sim/game.h"
 #include "sim/map_state.h"
-#include "station/gold_stand_locations.h"
 #include "support/script_fixture.h"
 
 #include <memory>

@@ -1,5 +1,7 @@
 // The activity manager in the simulated game: building the station on its event, the spot
 // blips, paying out finds, and removing an abandoned station.
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
 #include "activity/rewards_generator.h"
 #include "data/dict_data_file.h"
 #include "facade/world.h"
@@ -10,8 +12,6 @@
 #include "sim/inventory_state.h"
 #include "sim/map_state.h"
 #include "sim/screen_state.h"
-#include "station/gold_stand_interface.h"
-#include "station/gold_stand_locations.h"
 #include "support/game_fixture.h"
 
 #include <algorithm>

@@ -27,7 +27,7 @@ constexpr std::uint64_t deadOp = 0x7D5B1F88E7504BBA;
 constexpr std::uint64_t fightingOp = 0x4859F1FC66A6278E;
 constexpr std::uint64_t outOfFightOp = 0xBBCCE00B381F8482;
 constexpr std::uint64_t lootedOp = 0x8DE41E9902E85756;
-constexpr std::uint64_t heldUpOp = 0x47E4E977581C5B55;
+constexpr std::uint64_t ragdollOp = 0x47E4E977581C5B55;
 constexpr std::uint64_t aimingOp = 0xC5286FFC176F28A2;
 constexpr std::uint64_t meleeOp = 0x57E457CD2C0FC168;
 constexpr std::uint64_t createGroupOp = 0x90370EBE0FEE1A3D;
@@ -145,25 +145,20 @@ INSTANTIATE_TEST_SUITE_P(Approach, ApproachArgumentTest,
                                          ApproachArguments{"IntsArriveAsDenormals", true, 0.0f, 0.0f, true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(PedWorldTest, TheRobHoldUpTakesASecondAndEndsWhenThePlayerDrawsAWeapon) {
+// The player goes limp only when knocked down: a rob hold-up, however long, leaves him standing.
+TEST_F(PedWorldTest, ThePlayerIsRagdollOnlyWhileKnockedDown) {
     const std::int32_t ped = bandit(0.0f, -2.0f);
     run([&] { rs::host::invoke(robHoldUpOp, ped, player(), 0, 0, -1); });
-    EXPECT_FALSE(ask(heldUpOp, player()));
-    game->runFor(pedWorld().holdUpTakesMs);
-    EXPECT_TRUE(ask(heldUpOp, player()));
-    EXPECT_FALSE(ask(heldUpOp, ped)) << "only the player is held up";
+    game->runFor(10000);
+    EXPECT_FALSE(ask(ragdollOp, player())) << "held up, not knocked down";
 
-    sim::playerDrawWeapon(*game, sim::joaat("WEAPON_REVOLVER_CATTLEMAN"));
-    EXPECT_FALSE(ask(heldUpOp, player())) << "an armed player is not held up";
-    sim::playerHolster(*game);
-    EXPECT_TRUE(ask(heldUpOp, player()));
-
-    // A robber out of range, or killed, holds nobody up.
-    world().find(ped)->position = Position{0.0f, -6.0f, 100.0f};
-    EXPECT_FALSE(ask(heldUpOp, player()));
-    world().find(ped)->position = Position{0.0f, -2.0f, 100.0f};
-    sim::playerHitPed(*game, ped, 1000);
-    EXPECT_FALSE(ask(heldUpOp, player()));
+    sim::playerKnockDown(*game, 1500);
+    EXPECT_TRUE(ask(ragdollOp, player()));
+    EXPECT_FALSE(ask(ragdollOp, ped)) << "only the player is knocked down";
+    game->runFor(1000);
+    EXPECT_TRUE(ask(ragdollOp, player()));
+    game->runFor(600);
+    EXPECT_FALSE(ask(ragdollOp, player())) << "up again";
 }
 
 TEST_F(PedWorldTest, AKilledBanditIsDeadOutOfTheFightAndLootableOnceWithinReach) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -86,6 +88,26 @@ TEST_F(PlayOptionsTest, BanditsCalledWithoutTheDeveloperModeDoNotCome) {
     const std::string log = read("session.log");
     EXPECT_NE(log.find("RillstoneManager: gold stand abandoned, cleaning up"), std::string::npos) << log;
     EXPECT_EQ(log.find("RobberyInteraction: "), std::string::npos) << log;
+}
+
+// A data folder holding a FIFO, a link to nothing and a folder named TutorialFlags.dat: the
+// session is played all the same (the plug-in reads neither, and its saves fail), never aborted.
+TEST_F(PlayOptionsTest, OddEntriesInTheDataFolderDoNotStopTheSession) {
+    const fs::path data = fs::current_path() / "Rillstone";
+    fs::copy(RILLSTONE_PACKAGE_DIR, data, fs::copy_options::recursive);
+    ASSERT_EQ(mkfifo((data / "notes.pipe").c_str(), 0644), 0);
+    fs::create_symlink(data / "gone-long-ago", data / "old.dat");
+    fs::remove(data / "TutorialFlags.dat");
+    fs::create_directory(data / "TutorialFlags.dat");
+    int status = -1;
+    ASSERT_NO_THROW(status = play({"--data", data.string(), "--seed", "3", "--log", "session.log"}));
+    EXPECT_EQ(status, 0);
+    const std::string log = read("session.log");
+    EXPECT_NE(log.find("save failed in file: Rillstone/TutorialFlags.dat"), std::string::npos) << log;
+    rs::resetProcess();
+    write("passes.txt", "expect log \"initialization completed\" within 30000\n");
+    ASSERT_NO_THROW(status = play({"--data", data.string(), "--scenario", "passes.txt"}));
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 
 #include "plugin/process_objects.h"
 #include "sim/entity_state.h"
+#include "sim/faults.h"
 #include "sim/screen_state.h"
 #include "speech/playables.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -154,5 +156,76 @@ TEST_F(PlayablesTest, TheDeveloperModeShowsEachLineAsItIsSpoken) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, lineA);
 }
+
+// A speaker who never falls silent, before or after the line: the conversation ends 30 s after
+// the line began, and leaves the list.
+struct SilenceCase {
+    const char* name;
+    bool busyFromTheStart;
+    std::size_t linesSpoken;
+};
+
+class NeverSilentTest : public testing_support::ScriptTest,
+                        public ::testing::WithParamInterface<SilenceCase> {
+  protected:
+    void SetUp() override { startScriptGame(); }
+};
+
+TEST_P(NeverSilentTest, EndsTheConversationAtItsLimit) {
+    sim::EntityState& world = sim::entities(*game);
+    sim::faults(*game).force(sim::FaultKind::SpeakerNeverSilent, 1);
+    std::uint32_t began = 0;
+    ASSERT_TRUE(runScript(
+        [&] {
+            if (GetParam().busyFromTheStart) world.player().speakingUntilMs = game->clockMs() + 0x7FFFFFFFu;
+            rs::AsyncConversation* conversation = rs::createConversation();
+            conversation->addLine(rs::process().playerPed, lineA, 500);
+            conversation->addLine(rs::process().playerPed, lineB, 0);
+            conversation->play();
+            began = game->clockMs();
+            while (rs::playableCount() > 0) {
+                rs::advancePlayables();
+                scriptWait(0);
+            }
+        },
+        40000));
+    EXPECT_GE(game->clockMs() - began, 30000u);
+    EXPECT_LE(game->clockMs() - began, 30400u);
+    EXPECT_EQ(world.lines.size(), GetParam().linesSpoken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NeverSilentTest,
+                         ::testing::Values(SilenceCase{"AfterItsLine", false, 1},
+                                           SilenceCase{"BeforeItsLine", true, 0}),
+                         testing_support::CaseName{});
+
+// A timing value that is not positive still ends a pause, one step a frame.
+struct OddTimingCase {
+    const char* name;
+    float timing;
+};
+
+class OddTimingTest : public testing_support::ScriptTest,
+                      public ::testing::WithParamInterface<OddTimingCase> {};
+
+TEST_P(OddTimingTest, StillEndsThePause) {
+    startScriptGame();
+    sim::faults(*game).frameTimeAnswer = GetParam().timing;
+    std::vector<std::int32_t> seen;
+    ASSERT_TRUE(runScript([&] {
+        rs::AsyncConversationDelay delay(3);
+        do {
+            delay.play();
+            seen.push_back(delay.remaining());
+        } while (delay.isPlaying() && seen.size() < 100);
+    }));
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{3, 2, 1, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OddTimingTest,
+                         ::testing::Values(OddTimingCase{"Negative", -0.02f}, OddTimingCase{"Zero", 0.0f},
+                                           OddTimingCase{"NotANumber",
+                                                         std::numeric_limits<float>::quiet_NaN()}),
+                         testing_support::CaseName{});
 
 } // namespace

@@ -35,9 +35,14 @@ constexpr std::uint64_t pressQuery = 0xC92AC953F0A982AE;
 constexpr std::uint64_t deleteOp = 0x00EDE88D4D13CF59;
 constexpr std::uint64_t showGroupOp = 0xC65A45D4453C2627;
 constexpr std::uint64_t playerPedOp = 0x096275889B8E0EE0;
+constexpr std::uint64_t hashNameOp = 0xFD340785ADF8CFB7;
+constexpr std::uint64_t standardHoldOp = 0x74C7D7B72ED0D3CF;
+constexpr std::int64_t shortTimedEvent = 0x65943D74;
 
 const std::uint32_t contextX = sim::joaat("INPUT_CONTEXT_X");
 const std::uint32_t contextA = sim::joaat("INPUT_CONTEXT_A");
+// The station's own group, not the one the game's camps use for their Sleep prompts.
+const std::int32_t stationGroup = static_cast<std::int32_t>(sim::joaat("RILLSTONE_PROMPTS"));
 const std::uint32_t contextB = sim::joaat("INPUT_CONTEXT_B");
 const std::uint32_t contextAction = sim::joaat("INPUT_CONTEXT_ACTION");
 
@@ -118,14 +123,14 @@ TEST_F(PromptTest, CreationMakesTheHostCallsInOrderWithTheModeOfEachKind) {
         {{0xCC6656799977741B, slots({1})}},
         {{0x94073D5CA3F16B7B, slots({1})}},
         {{0x94073D5CA3F16B7B, slots({1})}},
-        {{0x74C7D7B72ED0D3CF, slots({1})}},
+        {{hashNameOp, {}}, {standardHoldOp, slots({shortTimedEvent})}},
         {{0x3CE932E737C145D6, slots({20000, 5000})}},
         {{0x32DF729D8BD3C1C6, slots({1, 0, 0, 0})},
          {0xA0D1D79C6036A855, {floatSlot(0.05f)}},
          {0x7D393C247FB9B431, {floatSlot(0.05f)}}},
         {{0x6C39587D7CC66801, slots({22000, 20})}},
         {{0x7ABE7095FB3D2581, slots({0, 0})}, {attributeOp, slots({10, 1})}},
-        {{0x74C7D7B72ED0D3CF, slots({1})}},
+        {{hashNameOp, {}}, {standardHoldOp, slots({shortTimedEvent})}},
         {}, // any other kind: no mode call
     };
     const char* label = "Pick Up";
@@ -154,6 +159,10 @@ TEST_F(PromptTest, CreationMakesTheHostCallsInOrderWithTheModeOfEachKind) {
         EXPECT_EQ(calls[4]->args, (std::vector<std::uint64_t>{handle, 0, 0}));
         std::size_t k = 5;
         for (const Mode& m : modes[kind]) {
+            if (m.hash == hashNameOp) {
+                EXPECT_STREQ(reinterpret_cast<const char*>(calls[k++]->args[0]), "SHORT_TIMED_EVENT");
+                continue;
+            }
             std::vector<std::uint64_t> args{handle};
             args.insert(args.end(), m.argsAfterHandle.begin(), m.argsAfterHandle.end());
             EXPECT_EQ(calls[k++]->args, args);
@@ -312,7 +321,7 @@ TEST_F(PromptTest, AKindThreePromptNeedsAHold) {
 TEST_F(PromptTest, AKindFourPromptCompletesOnceItsProgressHasFilledAndStartsAgainWhenMadeAnew) {
     auto makeSweep = [&] {
         prompt.emplace("Sweep", contextA, 4);
-        prompt->setGroup(rs::stationPromptGroup);
+        prompt->setGroup(stationGroup);
         prompt->show();
     };
     frame(makeSweep);
@@ -440,22 +449,22 @@ TEST_F(PromptTest, GroupedPromptsAreOnScreenInFramesTheirGroupIsShownWithItsTitl
         prompt.emplace("Sweep", contextA, 4);
         leave.emplace("Leave", contextB, 2);
         surrender.emplace("Surrender", contextB, 2);
-        prompt->setGroup(rs::stationPromptGroup);
-        leave->setGroup(rs::stationPromptGroup);
+        prompt->setGroup(stationGroup);
+        leave->setGroup(stationGroup);
         prompt->show();
         leave->show();
         surrender->show();
-        rs::showPromptGroup(rs::stationPromptGroup, title);
+        rs::showPromptGroup(stationGroup, title);
     });
     const auto* call = game->callsTo(showGroupOp).back();
     EXPECT_EQ(call->args.size(), 6u);
-    EXPECT_EQ(call->args[0], static_cast<std::uint64_t>(rs::stationPromptGroup));
+    EXPECT_EQ(call->args[0], static_cast<std::uint64_t>(stationGroup));
     EXPECT_EQ(std::vector<std::uint64_t>(call->args.begin() + 2, call->args.end()),
               (std::vector<std::uint64_t>{1, 0, 0, 0}));
 
     const sim::Prompts::FrameView shown = prompts().lastFrame();
-    ASSERT_NE(shown.title(rs::stationPromptGroup), nullptr);
-    EXPECT_EQ(*shown.title(rs::stationPromptGroup), "Gold Pan");
+    ASSERT_NE(shown.title(stationGroup), nullptr);
+    EXPECT_EQ(*shown.title(stationGroup), "Gold Pan");
     EXPECT_TRUE(shown.shows("Sweep"));
     EXPECT_TRUE(shown.shows("Leave"));
     EXPECT_TRUE(shown.shows("Surrender"));
@@ -463,7 +472,7 @@ TEST_F(PromptTest, GroupedPromptsAreOnScreenInFramesTheirGroupIsShownWithItsTitl
 
     // A frame that does not show the group: only the prompt of group 0 is on screen.
     frame([] {});
-    EXPECT_EQ(prompts().lastFrame().title(rs::stationPromptGroup), nullptr);
+    EXPECT_EQ(prompts().lastFrame().title(stationGroup), nullptr);
     EXPECT_FALSE(prompts().lastFrame().shows("Sweep"));
     EXPECT_TRUE(prompts().lastFrame().shows("Surrender"));
     ASSERT_NE(prompts().frame(shownFrame), nullptr);
@@ -472,10 +481,10 @@ TEST_F(PromptTest, GroupedPromptsAreOnScreenInFramesTheirGroupIsShownWithItsTitl
 
     // Two owners title the same group in one frame: the last one is read.
     frame([&] {
-        rs::showPromptGroup(rs::stationPromptGroup, "Gold Pan");
-        rs::showPromptGroup(rs::stationPromptGroup, "Bucket");
+        rs::showPromptGroup(stationGroup, "Gold Pan");
+        rs::showPromptGroup(stationGroup, "Bucket");
     });
-    EXPECT_EQ(*prompts().lastFrame().title(rs::stationPromptGroup), "Bucket");
+    EXPECT_EQ(*prompts().lastFrame().title(stationGroup), "Bucket");
 }
 
 TEST_F(PromptTest, LabelsAreShownExactlyAsWritten) {
@@ -525,5 +534,45 @@ TEST_F(PromptTest, TheGameRefusesADeletedHandle) {
     EXPECT_NE(game->violations()[0].find("deleted prompt"), std::string::npos) << game->violations()[0];
     game.reset(); // the violation was the point
 }
+
+// The game's prompt with a hold length it does not know never completes: the simulated game
+// refuses such a value outright, and takes the length of each named one.
+struct HoldTypeCase {
+    const char* name;
+    std::uint32_t value;
+    std::optional<std::uint32_t> holdMs; // none: refused
+};
+
+class StandardHoldTypeTest : public ScriptTest, public testing::WithParamInterface<HoldTypeCase> {};
+
+TEST_P(StandardHoldTypeTest, OnlyTheGamesHoldTypesAreTaken) {
+    const HoldTypeCase& c = GetParam();
+    std::int32_t handle = 0;
+    startScript([&] {
+        handle = rs::host::invoke<std::int32_t>(beginOp);
+        rs::host::invoke(standardHoldOp, handle, c.value);
+        rs::host::invoke(endOp, handle);
+    });
+    game->runFrames(2);
+    if (!c.holdMs) {
+        ASSERT_EQ(game->violations().size(), 1u);
+        EXPECT_NE(game->violations()[0].find("not one of the game's hold types"), std::string::npos)
+            << game->violations()[0];
+        game.reset(); // the violation was the point
+        return;
+    }
+    EXPECT_TRUE(game->violations().empty()) << game->violations()[0];
+    const sim::Prompts::Prompt* p = game->state<sim::Prompts>().find(handle);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->holdMs, *c.holdMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StandardHoldTypeTest,
+    testing::Values(HoldTypeCase{"Short", 0x65943D74, 500u}, HoldTypeCase{"Medium", 0xCF1E51DE, 1000u},
+                    HoldTypeCase{"Long", 0x87A8DDB3, 1500u}, HoldTypeCase{"One", 1, std::nullopt},
+                    HoldTypeCase{"Zero", 0, std::nullopt},
+                    HoldTypeCase{"AControlHash", sim::joaat("INPUT_CONTEXT_ACTION"), std::nullopt}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

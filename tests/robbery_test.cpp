@@ -1,18 +1,21 @@
 // Robberies played end to end in the simulated game through the real plug-in: what the player
 // saw, their cash and inventory, the log, and what the robbery left behind.
+#include "activity/gold_stand_interface.h"
 #include "plugin/process_objects.h"
 #include "robbery/rob_player_task.h"
 #include "sim/core_state.h"
 #include "sim/decorators.h"
 #include "sim/entity_state.h"
+#include "sim/faults.h"
+#include "sim/inventory_state.h"
 #include "sim/ped_state.h"
 #include "sim/prompt_state.h"
 #include "sim/screen_state.h"
-#include "station/gold_stand_interface.h"
 #include "support/host_call_fixture.h"
 #include "support/robbery_fixture.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,12 @@ TEST_P(SurrenderAndLootTest, LootingTheLeaderGivesBackWhatHeTookToTheCent) {
     ASSERT_TRUE(runUntilState(State::Idle, 2000));
     EXPECT_EQ(cash(), c.purseCents);
     EXPECT_EQ(nuggets(), 1);
+    // Back into the satchel by the GUIDs the game gave.
+    const auto& changes = game->state<sim::InventoryState>().itemChanges;
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back().itemGuid,
+              sim::InventoryState::satchelItemGuid(sim::InventoryState::playerInventory,
+                                                   sim::joaat("provision_gold_nugget")));
 
     const std::vector<std::string> feed = feedSeen();
     ASSERT_EQ(feed.size(), 4u) << ::testing::PrintToString(feed);
@@ -214,6 +223,96 @@ TEST_F(DevRobberyTest, WaitingPastTheCountdownWarnsAtThreeSecondsAndAttacksAtSev
     EXPECT_LT(game->clockMs() - started, 7600u);
     EXPECT_TRUE(contains(linesSpokenBy(robbery().leader()), "ARRIVAL_SURRENDER_ROB_MALE"));
 }
+
+// The game may refuse to write what the leader took on him: the robbery then keeps it, and
+// looting him gives back exactly what was taken either way.
+struct RefusedWriteCase {
+    const char* name;
+    std::vector<std::string> refused;
+    bool leaderRemoved = false; // the game removes the fleeing leader instead of his being looted
+};
+
+class RefusedLootWriteTest : public DevRobberyTest, public testing::WithParamInterface<RefusedWriteCase> {};
+
+TEST_P(RefusedLootWriteTest, LootingTheLeaderGivesBackWhatWasTaken) {
+    for (const std::string& name : GetParam().refused)
+        game->state<sim::CoreState>().refusedDecoratorWrites.insert(name);
+    holdUp();
+    surrender();
+    ASSERT_TRUE(runUntilState(State::Getaway, 30000));
+    EXPECT_EQ(cash(), 4900);
+    EXPECT_EQ(nuggets(), 0);
+    const std::int32_t leader = robbery().leader();
+    for (const char* name : {"SH_Rillstone_loot_money", "SH_Rillstone_loot_item"}) {
+        const bool refused = contains(GetParam().refused, name);
+        EXPECT_EQ(sim::decoratorValue(*game, leader, name).has_value(), !refused) << name;
+    }
+    EXPECT_EQ(logHas("RobPlayerTask: the game refused the money decorator, the robbery keeps it"),
+              contains(GetParam().refused, "SH_Rillstone_loot_money"));
+
+    if (GetParam().leaderRemoved) {
+        ASSERT_TRUE(sim::removeEntityNow(*game, leader));
+        ASSERT_TRUE(game->runUntil([&] { return state() == State::Idle; }, 5000));
+        EXPECT_TRUE(logHas("RobberyInteraction: leader gone, cleaning up"));
+    } else {
+        ASSERT_TRUE(strikeDownAndLoot(leader));
+        ASSERT_TRUE(runUntilIdleAgain());
+        expectNothingLeftBehind();
+    }
+    EXPECT_EQ(cash(), 5000);
+    EXPECT_EQ(nuggets(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, RefusedLootWriteTest,
+    testing::Values(RefusedWriteCase{"NoneRefused", {}},
+                    RefusedWriteCase{"MoneyRefused", {"SH_Rillstone_loot_money"}},
+                    RefusedWriteCase{"ItemRefused", {"SH_Rillstone_loot_item"}},
+                    RefusedWriteCase{"BothRefused", {"SH_Rillstone_loot_money", "SH_Rillstone_loot_item"}},
+                    RefusedWriteCase{"BothRefusedLeaderRemoved",
+                                     {"SH_Rillstone_loot_money", "SH_Rillstone_loot_item"},
+                                     true}),
+    testing_support::CaseName{});
+
+// The leader takes when the player goes limp, or at the latest 5 s after his rob order: a player
+// who surrenders and stands still is never limp, and is robbed all the same.
+struct HoldUpEndCase {
+    const char* name;
+    std::optional<std::uint32_t> knockDownAtMs; // after the rob order; none: never
+    std::uint32_t takenFromMs, takenByMs;       // the robbed line, after the rob order
+};
+
+class HoldUpEndTest : public DevRobberyTest, public testing::WithParamInterface<HoldUpEndCase> {};
+
+TEST_P(HoldUpEndTest, TheLeaderTakesWhenThePlayerGoesLimpOrAfterFiveSeconds) {
+    const HoldUpEndCase& c = GetParam();
+    holdUp();
+    surrender();
+    const auto robOrder = [&]() -> const sim::PedOrderRecord* {
+        for (const auto& o : sim::peds(*game).orders)
+            if (o.order == sim::PedOrder::RobHoldUp) return &o;
+        return nullptr;
+    };
+    ASSERT_TRUE(game->runUntil([&] { return robOrder() != nullptr; }, 10000));
+    const std::uint32_t ordered = robOrder()->clockMs;
+    if (c.knockDownAtMs) {
+        game->runFor(*c.knockDownAtMs - (game->clockMs() - ordered));
+        sim::playerKnockDown(*game, 1000);
+    }
+    ASSERT_TRUE(game->runUntil([&] { return logHas("RobPlayerTask: money robbed: 1.000000"); }, 10000));
+    const std::uint32_t taken = game->clockMs() - ordered;
+    EXPECT_GE(taken, c.takenFromMs);
+    EXPECT_LE(taken, c.takenByMs);
+    EXPECT_EQ(cash(), 4900);
+    EXPECT_EQ(nuggets(), 0);
+}
+
+// The 500 ms the taking blocks the script come on top.
+INSTANTIATE_TEST_SUITE_P(Ends, HoldUpEndTest,
+                         testing::Values(HoldUpEndCase{"StandingStill", std::nullopt, 5500, 5600},
+                                         HoldUpEndCase{"KnockedDownAfterASecond", 1000u, 1500, 1600},
+                                         HoldUpEndCase{"KnockedDownAtOnce", 0u, 500, 600}),
+                         testing_support::CaseName{});
 
 TEST_F(DevRobberyTest, AWeaponDrawnWhileTheLeaderWalksUpIsAttackedAndLosesNothing) {
     holdUp();
@@ -396,8 +495,8 @@ TEST_F(DevRobberyTest, ASecondRobberyNeedsANewStationAndTheWarningComesOncePerRu
     EXPECT_EQ(warnings, 1);
 }
 
-// The trigger in play: the delay counts only time holding the pan without a break, and the view
-// must face within 0..90 or 270..359.
+// The trigger in play: the delay counts the time spent holding the pan at this station, across
+// the breaks between batches, and the view must face within 0..90 or 270..359.
 class TriggerTest : public RobberyTest {
   protected:
     void SetUp() override {
@@ -408,16 +507,31 @@ class TriggerTest : public RobberyTest {
     }
 };
 
-TEST_F(TriggerTest, OnlyUnbrokenTimeHoldingThePanCounts) {
+TEST_F(TriggerTest, TheTimeHoldingThePanAddsUpAcrossBreaks) {
     holdPan();
     game->runFor(100000);
     putPanDown();
-    game->runFor(1000);
+    game->runFor(200000); // not panning: not counted
     holdPan();
-    game->runFor(100000);
+    game->runFor(79000);
     EXPECT_EQ(state(), State::Idle);
     EXPECT_EQ(robbery().waitSeconds(), 180);
-    game->runFor(81000);
+    game->runFor(2500);
+    EXPECT_NE(state(), State::Idle);
+}
+
+TEST_F(TriggerTest, ANewStationStartsTheCountAgain) {
+    holdPan();
+    game->runFor(150000);
+    putPanDown();
+    sim::entities(*game).removePropset(rs::processObjects().station->propset());
+    ASSERT_TRUE(
+        game->runUntil([&] { return logHas("RillstoneManager: gold stand lost, cleaning up"); }, 3000));
+    buildStation();
+    holdPan();
+    game->runFor(150000);
+    EXPECT_EQ(state(), State::Idle) << "150 s here, not 300 s";
+    game->runFor(32000);
     EXPECT_NE(state(), State::Idle);
 }
 

@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -38,6 +42,28 @@ class AsOrdinaryUser {
 
   private:
     int previous_ = -1;
+};
+
+// Writes beyond `bytes` fail as on a full disk (EFBIG, the signal ignored) while it lives.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = SIG_DFL;
 };
 
 struct Fault {
@@ -85,11 +111,18 @@ const Fault faults[] = {
          fs::permissions(folder.dataDir() / "Flags.dat", fs::perms::owner_write, fs::perm_options::add);
      },
      0},
-    // The new file is /dev/full: the disk fills up part-way through the write, many stdio
-    // buffers in.
-    {"FullDisk",
-     [](GameFolder& folder) { fs::create_symlink("/dev/full", folder.dataDir() / "Flags.dat.tmp"); },
-     plainSave, nothing, 3000},
+    // The disk fills up part-way through the write, many stdio buffers in: the process may write
+    // no file beyond 4 KiB while the save runs.
+    {"FullDisk", nothing,
+     [](rs::DictDataFile& file) {
+         const FileSizeLimit limit(4096);
+         return file.save(false);
+     },
+     nothing, 3000},
+    // The temporary file's name is taken by a folder: the new file cannot be made.
+    {"TemporaryNameIsAFolder",
+     [](GameFolder& folder) { fs::create_directory(folder.dataDir() / "Flags.dat.tmp"); }, plainSave,
+     [](GameFolder& folder) { fs::remove(folder.dataDir() / "Flags.dat.tmp"); }, 0},
 };
 
 class SaveFaultTest : public ::testing::TestWithParam<Fault> {
@@ -137,6 +170,50 @@ TEST_P(SaveFaultTest, KeepsTheOldFileAndTheDirtyFlagAndTheNextSaveWritesIt) {
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultTest, ::testing::ValuesIn(faults),
                          [](const ::testing::TestParamInfo<Fault>& param) {
                              return std::string(param.param.name);
+                         });
+
+// A temporary file left behind as a link (to a file elsewhere, or to nothing): removed, not written
+// through; the save makes its own file and puts it in place.
+class LinkedTemporaryTest : public ::testing::TestWithParam<bool> {
+  protected:
+    LinkedTemporaryTest() { rs::resetProcess(); }
+    ~LinkedTemporaryTest() override { rs::resetProcess(); }
+
+    GameFolder folder;
+};
+
+TEST_P(LinkedTemporaryTest, TheLinkIsRemovedAndNothingIsWrittenThroughIt) {
+    const bool dangling = GetParam();
+    folder.write("Flags.dat", oldFlags);
+    folder.write("Log.log", "");
+    const fs::path elsewhere = folder.dataDir() / ".." / "precious.txt";
+    if (!dangling) {
+        std::FILE* out = std::fopen(elsewhere.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        std::fputs("precious\n", out);
+        std::fclose(out);
+    }
+    fs::create_symlink(elsewhere, folder.dataDir() / "Flags.dat.tmp");
+    rs::DictDataFile file("Rillstone/Flags.dat");
+    ASSERT_TRUE(file.load());
+    file.setInt("how_to_3", 1);
+    ASSERT_TRUE(file.save(false));
+    EXPECT_EQ(folder.read("Flags.dat"), oldFlags + "how_to_3=1\n");
+    EXPECT_FALSE(fs::is_symlink(folder.dataDir() / "Flags.dat"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder.dataDir() / "Flags.dat.tmp")));
+    if (dangling) {
+        EXPECT_FALSE(fs::exists(elsewhere)) << "nothing made at the link's target";
+    } else {
+        std::ifstream in(elsewhere);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "precious\n");
+    }
+    fs::remove(elsewhere);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedTemporaryTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "Dangling" : "ToAFileElsewhere");
                          });
 
 // A crash after the new file was (partly) written and before it was put in place: the next

@@ -74,11 +74,35 @@ std::string describe(const sim::ScenarioStep& s) {
     case Kind::LootPed:
         std::snprintf(buf, sizeof buf, "loot ped %d", s.count);
         break;
+    case Kind::RemovePed:
+        std::snprintf(buf, sizeof buf, "remove ped %d", s.count);
+        break;
+    case Kind::RemovePan:
+        std::snprintf(buf, sizeof buf, "remove pan");
+        break;
+    case Kind::RemoveStation:
+        std::snprintf(buf, sizeof buf, "remove station");
+        break;
+    case Kind::Fault:
+        std::snprintf(buf, sizeof buf, "fault [%s] %d times", s.text.c_str(), s.count);
+        break;
     case Kind::Setting:
         std::snprintf(buf, sizeof buf, "Settings.ini %s=%s", s.name.c_str(), s.text.c_str());
         break;
     case Kind::Seed:
         std::snprintf(buf, sizeof buf, "seed %d", s.count);
+        break;
+    case Kind::Spot:
+        std::snprintf(buf, sizeof buf, "spot %d %s", s.count, s.text.c_str());
+        break;
+    case Kind::KnockDown:
+        std::snprintf(buf, sizeof buf, "knock down %u", s.ms);
+        break;
+    case Kind::BlockingArea:
+        std::snprintf(buf, sizeof buf, "blocking area %g %g %g size %g", n[0], n[1], n[2], n[3]);
+        break;
+    case Kind::Campfire:
+        std::snprintf(buf, sizeof buf, "campfire %g %g", n[0], n[1]);
         break;
     case Kind::Expect:
         std::snprintf(buf, sizeof buf, "expect%s %s [%s] %s %d %s within %u", s.negated ? " no" : "",
@@ -114,12 +138,18 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PlaceWithHeading", "place 1 2 3 270", "place 1 2 3 heading 270"},
         LineCase{"PlaceOnGround", "place ground -58.5 1874.6 90", "ground -58.5 1874.6 heading 90"},
         LineCase{"PlaceAtSpot", "place spot 14", "spot 14 heading 0"},
+        LineCase{"SpotMoved", "spot 10 -40 1500 100.5 90 -42 1500 99.8",
+                 "spot 10 -40,1500,100.5,90,-42,1500,99.8"},
+        LineCase{"SpotRemoved", "spot 3 none", "spot 3 none"},
         LineCase{"WalkToAtWalkingPace", "walk to -58.5 1574.6", "walk to -58.5 1574.6 at 1.4 within 0"},
         LineCase{"WalkToFastWithTime", "walk to 0 0 at 5 within 9000", "walk to 0 0 at 5 within 9000"},
         LineCase{"WalkToWater", "walk to water", "walk to water at 1.4 within 0"},
         LineCase{"WalkToWaterFast", "walk to water at 3 within 20000", "walk to water at 3 within 20000"},
         LineCase{"WalkTowards", "walk towards 180 for 2500 at 3", "walk towards 180 at 3 for 2500"},
         LineCase{"Face", "face -90", "face -90"},
+        LineCase{"Campfire", "campfire -55.5 1578.5", "campfire -55.5 1578.5"},
+        LineCase{"KnockDown", "knock down 1500", "knock down 1500"},
+        LineCase{"BlockingArea", "blocking area -56 1578 113 2", "blocking area -56 1578 113 size 2"},
         LineCase{"Press", "press INPUT_CONTEXT_X", "press INPUT_CONTEXT_X"},
         LineCase{"HoldUntilReleased", "hold INPUT_CONTEXT_Y", "hold INPUT_CONTEXT_Y 0"},
         LineCase{"HoldForATime", "hold INPUT_CONTEXT_Y 1500", "hold INPUT_CONTEXT_Y 1500"},
@@ -136,6 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "event RILLSTONE_REWARD_FOUND = provision_gold_nugget"},
         LineCase{"SetCash", "cash $50", "cash 5000 cents"}, LineCase{"TakePan", "pan take", "pan take"},
         LineCase{"PutPanDown", "pan down", "pan down"}, LineCase{"LootPed", "loot ped 1", "loot ped 1"},
+        LineCase{"RemovePed", "remove ped 2", "remove ped 2"},
+        LineCase{"RemovePan", "remove pan", "remove pan"},
+        LineCase{"RemoveStation", "remove station", "remove station"},
+        LineCase{"FaultOnce", "fault \"model never loads\"", "fault [model never loads] 1 times"},
+        LineCase{"FaultTimes", "fault \"zero ped\" 3", "fault [zero ped] 3 times"},
         LineCase{"SetSetting", "set DevTools 1", "Settings.ini DevTools=1"},
         LineCase{"Seed", "seed 21", "seed 21"},
         LineCase{"ExpectSeen", "expect seen \"prompt    Bucket: Pick Up\" within 3000",
@@ -175,10 +210,20 @@ TEST_P(BadLineTest, IsToldWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadLineTest,
     ::testing::Values(
+        LineCase{"UnknownAction", "jump 3",
+                 "unknown action 'jump' (seed, set, spot, place, walk, face, press, hold, release, equip, "
+                 "wait, key, event, cash, pan, loot, remove, fault, knock, campfire, blocking, expect)"},
+        LineCase{"RemoveWithoutPed", "remove 1",
+                 "missing 'ped', 'pan' or 'station': remove ped N (the Nth ped the plug-in made, 1 the "
+                 "first), remove pan or remove station"},
+        LineCase{"RemovePedZero", "remove ped 0",
+                 "peds count from 1: remove ped N (the Nth ped the plug-in made, 1 the first), remove pan or "
+                 "remove station"},
+        LineCase{"FaultUnquoted", "fault zero",
+                 "the text goes in quotes: fault \"NAME\" [N], the next N (1) opportunities of a host fault"},
         LineCase{
-            "UnknownAction", "jump 3",
-            "unknown action 'jump' (seed, set, place, walk, face, press, hold, release, equip, wait, key, "
-            "event, cash, pan, loot, expect)"},
+            "FaultNever", "fault \"zero ped\" 0",
+            "a fault that never strikes: fault \"NAME\" [N], the next N (1) opportunities of a host fault"},
         LineCase{"QuotedAction", "\"place\" 1 2 3", "an action starts with its name, not a quoted text"},
         LineCase{
             "PlaceTooFewNumbers", "place 1 2",
@@ -187,8 +232,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "'up' is not a number: place X Y Z [HEADING], place ground X Y [HEADING] or place spot N "
                  "[HEADING]"},
         LineCase{"PlaceTooMany", "place 1 2 3 4 5", "unexpected '5' after place"},
-        LineCase{"SpotOutOfRange", "place spot 15", "spot 15 is not one of 1-14"},
-        LineCase{"SpotZero", "place spot 0", "spot 0 is not one of 1-14"},
+        LineCase{"SpotZero", "place spot 0", "spots count from 1: place spot N [HEADING]"},
+        LineCase{"SpotLineTooShort", "spot 15 1 2 3",
+                 "missing a number: spot N X Y Z HEADING BUCKETX BUCKETY BUCKETZ, or spot N none"},
+        LineCase{"SpotLineNotANumber", "spot 15 1 2 3 x 5 6 7",
+                 "'x' is not a number: spot N X Y Z HEADING BUCKETX BUCKETY BUCKETZ, or spot N none"},
         LineCase{"WalkWithoutWhere", "walk 90",
                  "walk to X Y [at SPEED] [within MS], walk to water [at SPEED] [within MS], or walk towards "
                  "HEADING for MS [at SPEED]"},
@@ -267,9 +315,11 @@ TEST(ScenarioFileTest, NamesTheFileAndLineOfEveryBadLineAndKeepsTheGoodOnes) {
     sim::Scenario scenario;
     const auto problems = sim::parseScenario(text, "docs/scenarios/t.txt", scenario);
     ASSERT_EQ(problems.size(), 2u);
-    EXPECT_EQ(problems[0],
-              "docs/scenarios/t.txt:5: unknown action 'jump' (seed, set, place, walk, face, press, hold, "
-              "release, equip, wait, key, event, cash, pan, loot, expect)");
+    EXPECT_EQ(
+        problems[0],
+        "docs/scenarios/t.txt:5: unknown action 'jump' (seed, set, spot, place, walk, face, press, hold, "
+        "release, equip, wait, key, event, cash, pan, loot, remove, fault, knock, campfire, blocking, "
+        "expect)");
     EXPECT_EQ(problems[1], "docs/scenarios/t.txt:7: 'soon' is not a whole number: within MS");
     ASSERT_EQ(scenario.steps.size(), 3u);
     EXPECT_EQ(scenario.steps[0].line, 3);

@@ -1,6 +1,7 @@
 // The activity's script events are paid exactly once whatever waits come between post and read:
 // the outbox on its own, and in the simulated game, whose queue shows an event for one frame.
 #include "activity/gold_pan_interaction.h"
+#include "activity/gold_stand_interface.h"
 #include "activity/rewards_generator.h"
 #include "activity/rillstone_manager.h"
 #include "activity/script_events.h"
@@ -12,7 +13,6 @@
 #include "sim/faults.h"
 #include "sim/input_state.h"
 #include "sim/inventory_state.h"
-#include "station/gold_stand_interface.h"
 #include "support/activity_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,13 @@
 #include "support/game_fixture.h"
 
+#include "data/data_files.h"
 #include "data/settings.h"
+#include "plugin/error_report.h"
 #include "sim/core_state.h"
 #include "sim/screen_state.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <regex>
 
 using testing_support::GameTest;
@@ -130,21 +134,60 @@ TEST_F(StartUpTest, SecondStartEmptiesTheLog) {
     EXPECT_FALSE(logHas("initialization completed, took: "));
 }
 
-class FrameTest : public StartUpTest {};
+class FrameTest : public StartUpTest {
+  protected:
+    int countLines() const {
+        int n = 0;
+        for (const std::string& m : folder.logMessages())
+            n += m.rfind("repeated ", 0) == 0;
+        return n;
+    }
+};
 
-TEST_F(FrameTest, AnErrorInAFrameIsReportedAndTheNextFrameRuns) {
+// An error that recurs every frame is logged and shown once; its repeats are counted and the count
+// logged at most once a minute while it grows, and when another error takes its place.
+TEST_F(FrameTest, ARecurringErrorIsReportedOnceAndItsRepeatsCounted) {
     writeMinimalData();
     folder.write("Settings.ini", "BlipsMode=many\n");
     startGame();
-    game->runFrames(3);
+    game->runFrames(30);
     const std::string fatal = "Fatal: invalid stoi argument, check the logs for more info.";
-    EXPECT_GE(logCount("Something wrong happened"), 3);
-    EXPECT_EQ(logCount("Something wrong happened"), logCount(fatal));
-    const auto shown = shownMessages();
-    ASSERT_GE(shown.size(), 3u);
-    for (const auto& text : shown)
-        EXPECT_EQ(text, fatal);
+    EXPECT_EQ(logCount("Something wrong happened"), 1);
+    EXPECT_EQ(logCount(fatal), 1);
+    EXPECT_EQ(shownMessages(), std::vector<std::string>{fatal});
     EXPECT_FALSE(game->scriptFinished());
+
+    // A minute on: one line with the count so far, and the notice shown once more.
+    game->runFor(rs::ErrorReport::countIntervalMs);
+    EXPECT_EQ(countLines(), 1);
+    const std::vector<std::string> lines = folder.logMessages();
+    const auto counted = std::find_if(lines.begin(), lines.end(),
+                                      [](const std::string& m) { return m.rfind("repeated ", 0) == 0; });
+    ASSERT_NE(counted, lines.end());
+    const long repeats = std::strtol(counted->c_str() + 9, nullptr, 10);
+    EXPECT_GT(repeats, 1000) << *counted;
+    EXPECT_NE(counted->find(" times since it was first logged: " + fatal), std::string::npos) << *counted;
+    EXPECT_EQ(shownMessages().size(), 2u);
+    EXPECT_EQ(logCount("Something wrong happened"), 1);
+
+    // Another error: the first one's count, then the new one reported.
+    folder.write("Settings.ini", "BlipsMode=99999999999\n");
+    rs::dataFiles().settings->load(rs::dataFilePath("Settings.ini"), {{"DevTools", "0"}, {"BlipsMode", "1"}});
+    game->runFrames(3);
+    const std::string outOfRange = "Fatal: stoi argument out of range, check the logs for more info.";
+    EXPECT_EQ(countLines(), 2);
+    EXPECT_EQ(logCount("Something wrong happened"), 2);
+    EXPECT_EQ(logCount(outOfRange), 1);
+    EXPECT_EQ(shownMessages().back(), outOfRange);
+
+    // Mended: the last count is logged within the minute, and nothing more after it.
+    folder.write("Settings.ini", "BlipsMode=1\n");
+    rs::dataFiles().settings->load(rs::dataFilePath("Settings.ini"), {{"DevTools", "0"}, {"BlipsMode", "1"}});
+    game->runFor(rs::ErrorReport::countIntervalMs + 1000);
+    EXPECT_EQ(countLines(), 3);
+    EXPECT_NE(folder.logMessages().back().find(outOfRange), std::string::npos);
+    game->runFor(rs::ErrorReport::countIntervalMs + 1000);
+    EXPECT_EQ(countLines(), 3);
 }
 
 TEST_F(FrameTest, ANonNumericDevToolsSettingIsReportedOnce) {

@@ -1,9 +1,9 @@
 // Setting up a station: the start prompt near a spot, its reach, what blocks it and the tutorial
 // shown then, and the create event the manager acts on in its next update.
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
 #include "sim/core_state.h"
 #include "sim/player_conditions.h"
-#include "station/gold_stand_interface.h"
-#include "station/gold_stand_locations.h"
 #include "support/activity_fixture.h"
 #include "support/host_call_fixture.h"
 

@@ -1,3 +1,5 @@
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
 #include "core/log_file.h"
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
@@ -6,8 +8,7 @@
 #include "sim/entity_state.h"
 #include "sim/game.h"
 #include "sim/map_state.h"
-#include "station/gold_stand_interface.h"
-#include "station/gold_stand_locations.h"
+#include "support/host_call_fixture.h"
 #include "support/script_fixture.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ constexpr std::uint64_t clearAreaHash = 0x3B882A96EA77D5B1;
 constexpr std::uint64_t requestPropsetHash = 0xF3DE57A46D5585E9;
 constexpr std::uint64_t createPropsetHash = 0x899C97A1CCE7D483;
 constexpr std::uint64_t createPointHash = 0x94B745CE41DB58A1;
-constexpr std::uint64_t refreshHash = 0xD37401D78A929A49;
+constexpr std::uint64_t removeEveryAreaHash = 0xD37401D78A929A49;
 
 bool samePosition(const Position& a, const Position& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
@@ -141,12 +142,15 @@ TEST_F(StationTest, CreateBuildsThePropsetWithBucketPointAndPan) {
     EXPECT_EQ(point->type, sim::joaat("WORLD_HUMAN_BUCKET_PICKUP_EMPTY"));
     EXPECT_TRUE(samePosition(point->position, spot->bucketPosition));
     EXPECT_EQ(point->heading, 0.0f);
-    EXPECT_EQ(map().scenarioRefreshes, 1u);
-    ASSERT_EQ(map().boxes.size(), 1u);
-    EXPECT_TRUE(samePosition(map().boxes[0].from, spot->bucketPosition));
-    EXPECT_EQ(map().boxes[0].to.x, spot->bucketPosition.x + 2.0f);
-    EXPECT_EQ(map().boxes[0].to.z, spot->bucketPosition.z + 2.0f);
-    EXPECT_EQ(map().boxes[0].b, 6);
+    // Its blocking area, kept by handle.
+    const auto areas = map().scriptBlockingAreas();
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0]->handle, station->blockingArea());
+    EXPECT_FALSE(areas[0]->removed);
+    EXPECT_TRUE(samePosition(areas[0]->from, spot->bucketPosition));
+    EXPECT_EQ(areas[0]->to.x, spot->bucketPosition.x + 2.0f);
+    EXPECT_EQ(areas[0]->to.z, spot->bucketPosition.z + 2.0f);
+    EXPECT_EQ(areas[0]->b, 6);
 
     // The usable pan is put 0.8 above the pan that came with the set, turned like it.
     std::int32_t pan = 0;
@@ -300,7 +304,11 @@ TEST_F(StationTest, CleanUpRemovesEverything) {
     // The material change is logged; a bucket level inside the range is not.
     EXPECT_EQ(stationLog(),
               std::vector<std::string>{"GoldStandInterface: material level updated: 1.000000 --> 0.000000"});
-    EXPECT_EQ(game->callsTo(refreshHash).back()->frame, game->callsTo(0x58AC173A55D9D7B4).back()->frame);
+    // Only its own blocking area goes, by handle; every script's areas are never removed.
+    EXPECT_TRUE(game->callsTo(removeEveryAreaHash).empty());
+    EXPECT_EQ(station->blockingArea(), 0);
+    for (const auto* area : map().scriptBlockingAreas())
+        EXPECT_TRUE(area->removed) << area->handle;
 }
 
 TEST_F(StationTest, CleanUpWithoutAStationIsHarmless) {
@@ -416,16 +424,55 @@ TEST_F(StationTest, PlacingTheBucketAgainPutsItOnTheGround) {
     const sim::MapState::ScenarioPoint* point = map().scenarioPoint(station->bucketPoint());
     ASSERT_NE(point, nullptr);
     EXPECT_TRUE(samePosition(point->position, second));
-    ASSERT_EQ(map().boxes.size(), 2u);
-    EXPECT_TRUE(samePosition(map().boxes[1].from, second));
-    EXPECT_TRUE(samePosition(map().boxes[1].to, Position{103.0f, 203.0f, 27.5f}));
-    EXPECT_EQ(map().scenarioRefreshes, 2u);
-    // Each point is created and then settled, in that order.
-    const auto creates = game->callsTo(createPointHash);
-    const auto refreshes = game->callsTo(refreshHash);
-    ASSERT_EQ(creates.size(), 2u);
-    EXPECT_EQ(creates[1]->frame, refreshes[1]->frame);
+    // The first point's blocking area is removed before the second point's is made.
+    const auto areas = map().scriptBlockingAreas();
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_TRUE(areas[0]->removed);
+    EXPECT_FALSE(areas[1]->removed);
+    EXPECT_EQ(areas[1]->handle, station->blockingArea());
+    EXPECT_TRUE(samePosition(areas[1]->from, second));
+    EXPECT_TRUE(samePosition(areas[1]->to, Position{103.0f, 203.0f, 27.5f}));
+    EXPECT_TRUE(game->callsTo(removeEveryAreaHash).empty());
 }
+
+// The area's handle may be zero, or gone by the time the station removes it: nothing is removed
+// then, and another script's area is never touched.
+struct AreaCase {
+    const char* name;
+    bool zeroHandle; // the game makes no area
+    bool goneBefore; // the area is gone before the station removes it
+};
+
+class BlockingAreaTest : public StationTest, public testing::WithParamInterface<AreaCase> {};
+
+TEST_P(BlockingAreaTest, OnlyTheStationsOwnLiveAreaIsRemoved) {
+    const AreaCase& c = GetParam();
+    sim::MapState::BlockingArea other;
+    other.handle = map().nextBlockingArea++;
+    other.otherScript = true;
+    map().blockingAreas.emplace(other.handle, other);
+    map().refuseBlockingAreas = c.zeroHandle;
+    Position at{100.0f, 200.0f, 30.0f};
+    run([&] { station->placeBucket(at, 0.0f); });
+    map().refuseBlockingAreas = false;
+    const std::int32_t own = station->blockingArea();
+    EXPECT_EQ(own == 0, c.zeroHandle);
+    if (c.goneBefore && own != 0) map().blockingAreas.at(own).removed = true;
+    run([&] { station->cleanUp(); });
+    EXPECT_EQ(station->blockingArea(), 0);
+    EXPECT_FALSE(map().blockingAreas.at(other.handle).removed) << "another script's area survives";
+    const auto removals = game->callsTo(0x31D16B74C6E29D66);
+    EXPECT_EQ(removals.size(), c.zeroHandle || c.goneBefore ? 0u : 1u);
+    if (!removals.empty()) {
+        EXPECT_EQ(static_cast<std::int32_t>(removals[0]->args[0]), own);
+    }
+    EXPECT_TRUE(game->violations().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Handles, BlockingAreaTest,
+                         testing::Values(AreaCase{"Live", false, false}, AreaCase{"ZeroHandle", true, false},
+                                         AreaCase{"GoneBeforeRemoval", false, true}),
+                         testing_support::CaseName{});
 
 TEST_F(StationTest, BucketBlip) {
     // Without a bucket point there is nowhere to put it.

@@ -125,6 +125,19 @@ TEST_F(TutorialsTest, DeveloperModeShowsButRecordsNothing) {
     EXPECT_EQ(draws(), 1u);
 }
 
+// Written by hand, "yes" or a number beyond 32 bits: not seen, shown, and written back as 1.
+TEST_F(TutorialsTest, AFlagThatIsNotANumberCountsAsUnseenAndIsWrittenBack) {
+    for (const char* value : {"yes", "99999999999"}) {
+        SCOPED_TRACE(value);
+        loadFiles(std::string("how_to_1=1\nhow_to_2=") + value + "\n");
+        EXPECT_EQ(trigger("how_to_2", false), Shown{"Fill the bucket."});
+        EXPECT_EQ(draws(), 0u) << "no draw for a tutorial not seen";
+        EXPECT_EQ(folder.read("TutorialFlags.dat"), "how_to_1=1\nhow_to_2=1\n");
+        EXPECT_TRUE(rs::tutorialFlagsFile().getBool("how_to_2"));
+        game.reset();
+    }
+}
+
 TEST_F(TutorialsTest, MissingFlagsFileIsCreatedAtTheFirstTutorial) {
     loadFiles(std::nullopt);
     ASSERT_FALSE(flagsExist());
@@ -144,14 +157,14 @@ TEST_F(TutorialsTest, CorruptFlagsFileKeepsWhatWasReadBeforeTheBadLine) {
 TEST_F(TutorialsTest, AFailedSaveIsMadeAgainAtTheNextTutorial) {
     const std::string flags = "how_to_2=1\n";
     loadFiles(flags);
-    // A full disk: the new flags file is /dev/full.
+    // A folder where the new flags file would be made: the save fails.
     const auto newFile = folder.dataDir() / "TutorialFlags.dat.tmp";
-    std::filesystem::create_symlink("/dev/full", newFile);
+    std::filesystem::create_directory(newFile);
     EXPECT_EQ(trigger("how_to_1", false), Shown{"Pick up the bucket."});
     EXPECT_TRUE(logHas("save failed in file: Rillstone/TutorialFlags.dat"));
     EXPECT_EQ(folder.read("TutorialFlags.dat"), flags);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(newFile)));
     EXPECT_TRUE(rs::tutorialFlagsFile().isDirty());
+    std::filesystem::remove(newFile);
 
     EXPECT_EQ(trigger("water_depth", true), Shown{"Wrong depth."});
     EXPECT_EQ(folder.read("TutorialFlags.dat"), "how_to_1=1\nhow_to_2=1\nwater_depth=1\n");

@@ -266,7 +266,7 @@ TEST_F(WorldTest, GiveWeaponAddsOnlyWhatIsMissingAndEquipsWhenAsked) {
     }
 }
 
-TEST_F(WorldTest, SpawnPedWaitsForASlowModelWithoutLimit) {
+TEST_F(WorldTest, SpawnPedWaitsForASlowModelUpToFiveSeconds) {
     world().assets.configure(sim::AssetKind::Model, "G_M_M_UniCriminals_01", sim::AssetRule::after(700));
     std::int32_t ped = 0;
     run([&] { ped = rs::spawnPed("G_M_M_UniCriminals_01", rs::makePosition(5, 6, 7)); });
@@ -285,17 +285,18 @@ TEST_F(WorldTest, SpawnPedWaitsForASlowModelWithoutLimit) {
               (std::vector<std::uint64_t>{sim::joaat("G_M_M_UniCriminals_01"), 0}));
     EXPECT_GE(game->callsTo(0x1283B8B89DD5D1B6).size(), 30u) << "polled once a frame";
 
-    // A model that never loads keeps the script waiting.
+    // A model that never loads: given up after five seconds of game time, and nothing made.
     world().assets.configure(sim::AssetKind::Model, "P_PEBBLE01X", sim::AssetRule::never());
-    bool returned = false;
-    EXPECT_FALSE(runScript(
-        [&] {
-            rs::spawnPed("P_PEBBLE01X", rs::makePosition(0, 0, 0));
-            returned = true;
-        },
-        10000));
-    EXPECT_FALSE(returned);
-    EXPECT_TRUE(game->callsTo(createPedOp).size() == 1u);
+    game->clearTrace();
+    std::int32_t none = -1;
+    run([&] { none = rs::spawnPed("P_PEBBLE01X", rs::makePosition(0, 0, 0)); });
+    EXPECT_EQ(none, 0);
+    EXPECT_GT(lastScriptMs(), 5000u);
+    EXPECT_LE(lastScriptMs(), 5040u);
+    EXPECT_TRUE(game->callsTo(createPedOp).empty());
+    EXPECT_TRUE(game->callsTo(0x1913FE4CBF41C463).empty()) << "no set-up of a ped that is not there";
+    EXPECT_TRUE(logHas("failed to load model: " +
+                       std::to_string(static_cast<std::int32_t>(sim::joaat("P_PEBBLE01X")))));
 }
 
 TEST_F(WorldTest, CreateObjectSetsItUpAccordingToFlagA) {

@@ -1,11 +1,9 @@
 // rillstone check [DIR] [--log]: the findings of a data folder, one "file:line: message" each.
 #include "tools/check_folder.h"
 #include "tools/commands.h"
+#include "tools/folder_entries.h"
 
 #include <cstdio>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 int tool::checkCommand(const Args& args) {
     std::string folder = "Rillstone";
@@ -21,7 +19,7 @@ int tool::checkCommand(const Args& args) {
     }
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    if (!fs::is_directory(folder)) {
+    if (!isFolder(folder)) {
         std::printf("%s: error: no such folder (the plug-in reads Rillstone/ in the game's folder)\n",
                     folder.c_str());
         return 1;

@@ -3,12 +3,17 @@
 #include "activity/rewards_generator.h"
 #include "core/log_file.h"
 #include "data/data_files.h"
+#include "data/gold_stand_spots.h"
 #include "data/settings.h"
 #include "plugin/process_objects.h"
 #include "sim/game.h"
 #include "tools/check_steps.h"
+#include "tools/folder_entries.h"
 #include "tools/scratch_folder.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -18,6 +23,9 @@ namespace fs = std::filesystem;
 namespace tool {
 
 namespace {
+
+// Stands nearer than this offer their set-up prompts together.
+constexpr double closeSpots = 6.0;
 
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -47,7 +55,7 @@ class LogTap {
 
 // Settings.ini, read line by line with its own rule: section headers and "\" lines are
 // skipped, a bad line is skipped with a message rather than stopping anything.
-CheckedFile checkSettings(Findings& findings, rs::Settings& settings) {
+CheckedFile checkSettings(Findings& findings, rs::Settings& settings, const OddEntry* odd) {
     CheckedFile file{"Settings.ini"};
     const std::string path = rs::dataFilePath(file.name);
     file.present = fs::is_regular_file(path);
@@ -57,8 +65,10 @@ CheckedFile checkSettings(Findings& findings, rs::Settings& settings) {
     file.log = tap.messages();
     file.loaded = file.present;
     if (!file.present) {
-        Finding& f =
-            findings.warning(file.name, 0, "missing: DevTools and BlipsMode keep their defaults (0 and 1)");
+        Finding& f = findings.warning(file.name, 0,
+                                      odd != nullptr
+                                          ? oddEntryMessage(*odd)
+                                          : "missing: DevTools and BlipsMode keep their defaults (0 and 1)");
         for (const std::string& m : file.log)
             f.notes.push_back("the plug-in logs: " + m);
         return file;
@@ -91,7 +101,7 @@ struct DataFileSlot {
 
 // Loads one data file into its process-wide slot, as start-up does; a failed load is a finding.
 CheckedFile loadDataFile(Findings& findings, const DataFileSlot& d,
-                         const std::vector<std::string>& laterFiles) {
+                         const std::vector<std::string>& laterFiles, const OddEntry* odd) {
     CheckedFile file{d.name};
     const std::string path = rs::dataFilePath(d.name);
     file.present = fs::is_regular_file(path);
@@ -105,11 +115,13 @@ CheckedFile loadDataFile(Findings& findings, const DataFileSlot& d,
         std::vector<std::string> others;
         for (const std::string& later : laterFiles)
             others.push_back(later);
-        Finding& f = data->badLine() > 0
-                         ? findings.error(file.name, data->badLine(),
-                                          "the plug-in cannot read this line: " +
-                                              whyLineIsInvalid(data->badLineText()))
-                         : findings.error(file.name, 0, file.present ? "cannot be read" : "missing");
+        Finding& f = data->badLine() > 0 ? findings.error(file.name, data->badLine(),
+                                                          "the plug-in cannot read this line: " +
+                                                              whyLineIsInvalid(data->badLineText()))
+                                         : findings.error(file.name, 0,
+                                                          odd != nullptr ? oddEntryMessage(*odd)
+                                                          : file.present ? "cannot be read"
+                                                                         : "missing");
         for (const std::string& m : file.log)
             if (m.rfind("loading data file", 0) != 0 && m.rfind("data file found", 0) != 0)
                 f.notes.push_back("the plug-in logs: " + m);
@@ -130,9 +142,58 @@ CheckedFile loadDataFile(Findings& findings, const DataFileSlot& d,
         f.notes.push_back("the plug-in logs: TutorialFlags didn't load properly, continuing anyway.");
     }
     // A missing TutorialFlags.dat is a fresh install: every tutorial unseen, and the file is
-    // written at the first one shown.
+    // written at the first one shown. Anything else under its name is in the way of every save.
+    if (!d.required && odd != nullptr) findings.warning(file.name, 0, oddEntryMessage(*odd));
     *d.slot = std::move(data);
     return file;
+}
+
+// The spot lines of GoldStandLocations.dat: each one that holds no spot stops start-up (the first
+// one the plug-in meets is where it stops), a folder without spots too; stands within 6 m of
+// each other and removals of spots that are not there are warnings.
+void checkSpots(Findings& findings, const CheckedFile& file, const rs::DictDataFile& loaded,
+                const std::vector<std::string>& laterFiles) {
+    const rs::GoldStandSpots read = rs::readGoldStandSpots(loaded);
+    for (std::size_t k = 0; k < read.problems.size(); ++k) {
+        const rs::DataProblem& problem = read.problems[k];
+        Finding& f = findings.error(file.name, problem.line, problem.message);
+        if (k != 0) continue;
+        f.notes.push_back("the plug-in logs: " + rs::problemText(problem));
+        f.notes.push_back(
+            "Start-up stops here" +
+            (laterFiles.empty() ? std::string() : ": the plug-in does not read " + listInWords(laterFiles)) +
+            ", and the game shows \"Failed to load Rillstone, please check the logs for more info.\"");
+    }
+    for (const rs::DataProblem& note : read.notes)
+        findings.warning(file.name, note.line, note.message);
+    for (std::size_t a = 0; a < read.spots.size(); ++a)
+        for (std::size_t b = a + 1; b < read.spots.size(); ++b) {
+            const rs::GoldStandSpot& one = read.spots[a];
+            const rs::GoldStandSpot& other = read.spots[b];
+            const double dx = one.standPosition.x - other.standPosition.x;
+            const double dy = one.standPosition.y - other.standPosition.y;
+            const double dz = one.standPosition.z - other.standPosition.z;
+            const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (distance > closeSpots) continue;
+            const rs::GoldStandSpot& later = one.line > other.line ? one : other;
+            const rs::GoldStandSpot& earlier = one.line > other.line ? other : one;
+            char metres[32];
+            std::snprintf(metres, sizeof metres, "%.1f", distance);
+            findings.warning(file.name, later.line,
+                             "spot " + std::to_string(later.id) + " stands " + metres + " m from spot " +
+                                 std::to_string(earlier.id) +
+                                 ": within 6 m of each other, the two spots would offer two set-up prompts "
+                                 "at once; move one farther away");
+        }
+}
+
+KnownKeys spotKeys(const CheckedFile& file) {
+    KnownKeys known;
+    for (const rs::GoldStandSpot& spot : rs::builtInGoldStandSpots())
+        known.push_back("spot." + std::to_string(spot.id));
+    for (const EntryLine& entry : file.lines)
+        if (entry.key.rfind("spot.", 0) == 0) known.push_back(entry.key);
+    return known;
 }
 
 KnownKeys keysOf(const std::vector<KeyInfo>& keys) {
@@ -147,12 +208,24 @@ KnownKeys keysOf(const std::vector<KeyInfo>& keys) {
 CheckResult checkFolder(const fs::path& folder) {
     CheckResult result;
     Findings& findings = result.findings;
+    // Read before the copy, which leaves them out.
+    const std::vector<OddEntry> odd = oddEntries(folder);
+    const auto oddOf = [&](const std::string& name) -> const OddEntry* {
+        for (const OddEntry& e : odd)
+            if (e.name == name) return &e;
+        return nullptr;
+    };
+    for (const OddEntry& e : odd) {
+        const auto& known = dataFileNames();
+        if (std::find(known.begin(), known.end(), e.name) == known.end())
+            findings.warning(e.name, 0, oddEntryMessage(e));
+    }
     ScratchFolder scratch(folder);
     sim::Game game;
     rs::resetProcess();
     rs::ProcessObjects& p = rs::processObjects();
 
-    const CheckedFile settings = checkSettings(findings, *p.settings);
+    const CheckedFile settings = checkSettings(findings, *p.settings, oddOf("Settings.ini"));
     const DataFileSlot order[] = {
         {&p.langFile, "Lang.dat", true},
         {&p.generalMetaFile, "GeneralMeta.dat", true},
@@ -168,7 +241,10 @@ CheckResult checkFolder(const fs::path& folder) {
             later.push_back(order[j].name);
         // After a file that stops start-up, the later ones are checked all the same.
         const int before = findings.errors();
-        files.push_back(loadDataFile(findings, order[k], stopped ? std::vector<std::string>{} : later));
+        files.push_back(loadDataFile(findings, order[k], stopped ? std::vector<std::string>{} : later,
+                                     oddOf(order[k].name)));
+        if (order[k].slot == &p.goldStandLocationsFile && files.back().loaded)
+            checkSpots(findings, files.back(), **order[k].slot, stopped ? std::vector<std::string>{} : later);
         stopped = stopped || findings.errors() > before;
     }
     const CheckedFile& lang = files[0];
@@ -186,7 +262,7 @@ CheckResult checkFolder(const fs::path& folder) {
     if (lang.loaded) checkLangTexts(findings, lang, static_cast<const TracedDataFile&>(*p.langFile));
     checkKeys(findings, meta, keysOf(generalMetaKeys()));
     checkGeneralMetaValues(findings, meta, static_cast<const TracedDataFile&>(*p.generalMetaFile));
-    checkKeys(findings, locations, {});
+    checkKeys(findings, locations, spotKeys(locations));
     checkRewardKeys(findings, rewards);
     const auto& table = static_cast<const TracedDataFile&>(*p.rewardsTableFile);
     if (checkRewardWeights(findings, rewards, table)) {

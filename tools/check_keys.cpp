@@ -1,5 +1,7 @@
 #include "tools/check_steps.h"
 
+#include "data/data_problem.h"
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -68,18 +70,7 @@ std::string nearestKey(std::string_view key, const KnownKeys& known) {
 }
 
 std::string whyLineIsInvalid(std::string_view line) {
-    if (startsWithByteOrderMark(line))
-        return "the file starts with a byte-order mark, which the plug-in reads as part of this line: save "
-               "it as UTF-8 without a byte-order mark";
-    if (line.find_first_not_of(" \t") == std::string_view::npos)
-        return "a line of spaces only: leave it empty";
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (line[first] == ';' || line[first] == '/')
-        return "a comment must start with ; or / in the very first column";
-    const std::size_t equals = static_cast<std::size_t>(std::count(line.begin(), line.end(), '='));
-    if (equals == 0) return "no \"=\" between key and value";
-    if (line.back() == '=' && equals == 1) return "nothing after the \"=\": write a value";
-    return "more than one \"=\": a value may not contain \"=\"";
+    return rs::whyLineIsInvalid(line);
 }
 
 void checkKeys(Findings& findings, const CheckedFile& file, const KnownKeys& known) {
@@ -105,8 +96,8 @@ void checkKeys(Findings& findings, const CheckedFile& file, const KnownKeys& kno
         if (!suggestion.empty()) {
             message += ": did you mean " + suggestion + "?";
             if (lower(suggestion) == lower(bare)) message += " Keys are case-sensitive.";
-        } else if (known.empty()) {
-            message += ": no line of this file is read";
+        } else if (file.name == "GoldStandLocations.dat") {
+            message += ": of this file only spot lines (spot.N=...) are read";
         }
         findings.warning(file.name, entry.line, message);
     }

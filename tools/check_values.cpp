@@ -73,7 +73,8 @@ void checkSettingsValues(Findings& findings, const CheckedFile& file, const rs::
         {"DevTools", [&] { settings.getBool("DevTools"); },
          "In every frame (on screen once, as the text stays the same)",
          "F2 never switches the developer mode"},
-        {"BlipsMode", [&] { settings.getInt("BlipsMode"); }, "In every frame",
+        {"BlipsMode", [&] { settings.getInt("BlipsMode"); },
+         "In every frame (on screen once, as the text stays the same)",
          "the activity stops at its blips, so nothing of it works"},
     };
     for (const Read& r : reads) {
@@ -160,7 +161,12 @@ void checkTutorialFlagValues(Findings& findings, const CheckedFile& file, const 
         if (lineOf(file, name) == 0) continue;
         const std::string what = errorOf([&] { flags.getBool(name); });
         if (!what.empty())
-            reportThrow(findings, file, name, what, "Whenever the tutorial " + name + " comes up", "");
+            findings.warning(
+                file.name, lineOf(file, name),
+                name + "=" + valueOf(file, name) +
+                    " is not a number: the plug-in counts the tutorial as not seen, shows it and "
+                    "writes " +
+                    name + "=1 in its place");
         else
             reportTail(findings, file, name, false);
     }

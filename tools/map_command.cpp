@@ -1,8 +1,7 @@
 // rillstone map: the fourteen prospecting spots and the eight towns as an SVG picture, drawn
 // from the plug-in's own tables (docs/map.svg is its output).
-#include "plugin/process_objects.h"
-#include "sim/game.h"
-#include "station/gold_stand_locations.h"
+#include "data/dict_data_file.h"
+#include "data/gold_stand_spots.h"
 #include "tools/commands.h"
 #include "world/world_knowledge.h"
 
@@ -39,6 +38,7 @@ std::string format(const char* pattern, double a, double b, double c = 0, double
 }
 
 std::string svg(const std::vector<Mark>& spots, const std::vector<Mark>& towns) {
+    const std::string count = spots.size() == 14 ? "fourteen" : std::to_string(spots.size());
     Frame f{1e9f, -1e9f, 1e9f, -1e9f};
     for (const auto* marks : {&spots, &towns})
         for (const Mark& m : *marks) {
@@ -58,7 +58,7 @@ std::string svg(const std::vector<Mark>& spots, const std::vector<Mark>& towns) 
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
         "font-family=\"sans-serif\">\n",
         f.width(), f.height(), f.width(), f.height());
-    out += "  <title>Rillstone: the fourteen prospecting spots and the eight towns</title>\n";
+    out += "  <title>Rillstone: the " + count + " prospecting spots and the eight towns</title>\n";
     out += "  <rect width=\"100%\" height=\"100%\" fill=\"#f4ecd8\"/>\n";
     out +=
         format("  <text x=\"%.0f\" y=\"%.0f\" font-size=\"18\" fill=\"#3b2f1e\">Rillstone: prospecting spots "
@@ -119,21 +119,28 @@ std::string svg(const std::vector<Mark>& spots, const std::vector<Mark>& towns) 
 } // namespace
 
 int tool::mapCommand(const Args& args) {
-    if (!args.empty()) {
-        std::fputs("rillstone map: takes no arguments; it writes the SVG to standard output\n", stderr);
+    if (args.size() > 1 || (!args.empty() && !args[0].empty() && args[0][0] == '-')) {
+        std::fputs("rillstone map [DIR]: writes the SVG of the spots DIR/GoldStandLocations.dat gives (the "
+                   "built-in ones without DIR) to standard output\n",
+                   stderr);
         return 2;
+    }
+    std::vector<rs::GoldStandSpot> given = rs::builtInGoldStandSpots();
+    if (!args.empty()) {
+        rs::DictDataFile file(args[0] + "/GoldStandLocations.dat");
+        const bool loaded = file.load();
+        const rs::GoldStandSpots read = rs::readGoldStandSpots(file);
+        if (!loaded || !read.problems.empty()) {
+            const rs::DataProblem problem = loaded ? read.problems.front() : *file.loadProblem();
+            std::fprintf(stderr, "rillstone map: %s\n", rs::problemText(problem).c_str());
+            return 1;
+        }
+        given = read.spots;
     }
     std::vector<Mark> spots;
     std::vector<Mark> towns;
-    {
-        // The spots ask the host for their map zone: the simulated game answers.
-        sim::Game game;
-        rs::resetProcess();
-        rs::buildGoldStandLocations();
-        for (const auto& [id, spot] : rs::processObjects().goldStandLocations->byId())
-            spots.push_back({spot->standPosition.x, spot->standPosition.y, std::to_string(id)});
-        rs::resetProcess();
-    }
+    for (const rs::GoldStandSpot& spot : given)
+        spots.push_back({spot.standPosition.x, spot.standPosition.y, std::to_string(spot.id)});
     const rs::WorldKnowledge world;
     std::set<const rs::Town*> seen;
     for (const auto& [district, town] : world.townsByDistrict())

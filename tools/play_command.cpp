@@ -1,12 +1,12 @@
 // rillstone play: a prospecting session in the simulated game, played by the autopilot, or a
 // scenario file played step by step.
 #include "tools/commands.h"
+#include "tools/folder_entries.h"
 #include "tools/play_session.h"
 #include "tools/scenario_play.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -64,10 +64,14 @@ int tool::playCommand(const Args& args) {
             return 2;
         }
     }
-    if (!std::filesystem::is_directory(o.data)) {
+    if (!isFolder(o.data)) {
         std::fprintf(stderr, "rillstone play: no data folder at %s\n", o.data.c_str());
         return 2;
     }
+    // Played all the same, as the plug-in would meet them; `rillstone check` says more.
+    for (const OddEntry& e : oddEntries(o.data))
+        std::fprintf(stderr, "rillstone play: warning: %s/%s: %s\n", o.data.c_str(), e.name.c_str(),
+                     oddEntryMessage(e).c_str());
 
     if (!scenario.scenarioFile.empty()) {
         scenario.dataFolder = o.data;

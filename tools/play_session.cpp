@@ -9,6 +9,7 @@
 #include "sim/inventory_state.h"
 #include "sim/player_record.h"
 #include "tools/scratch_folder.h"
+#include "tools/world_spots.h"
 
 namespace tool {
 
@@ -22,6 +23,7 @@ SessionResult play(const SessionOptions& options) {
     sim::GameOptions gameOptions;
     gameOptions.echoTrace = options.trace;
     sim::Game game(gameOptions);
+    placeFolderSpots(game);
     game.state<sim::EntityState>().placePlayerOnGround(options.fromX, options.fromY, 0.0f);
 
     auto& inventory = game.state<sim::InventoryState>();

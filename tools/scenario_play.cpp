@@ -7,6 +7,7 @@
 #include "sim/scenario_driver.h"
 #include "sim/scenario_runner.h"
 #include "tools/scratch_folder.h"
+#include "tools/world_spots.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -86,6 +87,7 @@ int playScenario(const ScenarioPlay& play) {
         return 2;
     }
     if (play.seed) simSeedRandom(*play.seed);
+    placeFolderSpots(*sim::Game::current());
     sim::Game::current()->attach(rs::libraryEntry);
 
     sim::ScenarioRunOptions options;

@@ -72,7 +72,7 @@ void SoakHistory::trim(sim::Game& game, SoakWatch& watch) {
         prompts.views.pop_front();
 
     game.state<sim::MapState>().removedScenarioPoints.clear();
-    game.state<sim::MapState>().boxes.clear();
+    std::erase_if(game.state<sim::MapState>().blockingAreas, [](const auto& e) { return e.second.removed; });
     game.state<sim::PedWorld>().orders.clear();
     game.state<sim::PlayerRecord>().entries.clear();
     game.state<sim::Transitions>().made.clear();

@@ -1,5 +1,7 @@
 #include "tools/soak_player.h"
 
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
 #include "data/data_files.h"
 #include "data/settings.h"
 #include "plugin/process_objects.h"
@@ -13,8 +15,6 @@
 #include "sim/player_conditions.h"
 #include "sim/player_motion.h"
 #include "sim/task_state.h"
-#include "station/gold_stand_interface.h"
-#include "station/gold_stand_locations.h"
 
 #include <cmath>
 #include <iterator>

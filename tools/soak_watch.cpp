@@ -2,6 +2,8 @@
 
 #include "activity/bucket_interaction.h"
 #include "activity/gold_pan_interaction.h"
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
 #include "activity/rewards_generator.h"
 #include "activity/rillstone_manager.h"
 #include "data/data_files.h"
@@ -23,8 +25,6 @@
 #include "sim/screen_state.h"
 #include "sim/task_state.h"
 #include "speech/playables.h"
-#include "station/gold_stand_interface.h"
-#include "station/gold_stand_locations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,8 +105,8 @@ bool SoakWatch::stationActive() const {
 
 bool SoakWatch::robberyInProgress() const {
     const rs::RillstoneManager* manager = rs::processObjects().manager.get();
-    return manager != nullptr && manager->robbery() != nullptr &&
-           manager->robbery()->state() != rs::RobberyInteraction::Idle;
+    return manager != nullptr && rs::processObjects().robbery != nullptr &&
+           rs::processObjects().robbery->state() != rs::RobberyInteraction::Idle;
 }
 
 std::optional<std::string> SoakWatch::check() {
@@ -225,8 +225,8 @@ SoakWatch::Result SoakWatch::checkRobbery() {
     }
     // The leader carries what was taken; looting one of the others gives nothing back. The loot
     // and the robbery's end can fall in one frame, after which the robbery names no leader.
-    if (robbing && rs::processObjects().manager->robbery()->leader() != 0)
-        leader_ = rs::processObjects().manager->robbery()->leader();
+    if (robbing && rs::processObjects().robbery->leader() != 0)
+        leader_ = rs::processObjects().robbery->leader();
     const sim::PedMind* leaderMind = sim::peds(game_).findMind(leader_);
     if (leader_ != 0 && leaderMind != nullptr && leaderMind->looted) leaderLooted_ = true;
     if (!robbing && robbing_) robberyEndedMs_ = now();
@@ -362,7 +362,7 @@ void SoakWatch::watchInteractions() {
              {P::ReturningPan, {"ReturningPan", 10000}}},
             stationRuns);
     }
-    if (const rs::RobberyInteraction* robbery = manager->robbery()) {
+    if (const rs::RobberyInteraction* robbery = rs::processObjects().robbery) {
         using R = rs::RobberyInteraction;
         // The robbers' model may load late. The getaway is not watched: once the leader is down, or
         // has no town to run to, it waits for the player to loot him or to walk away.

@@ -128,8 +128,7 @@ const std::vector<PointerOutput>& pointerOutputs() {
         {0x3A87E44BB9A01D54, 1, 4, -1},  // current ped weapon
         {0x57EC5FA4D4D6AFCA, 2, 0, 3},   // event data: the buffer, its size in slots
         {0x4971D2F8162B9674, 0, 4, -1},  // release ped
-        {0xCB5D11F9508A928D, 1, 96, -1}, // add inventory items: item record, 12 slots
-        {0xCB5D11F9508A928D, 2, 96, -1}, // ... and slot record
+        {0x886DFD3E185C8A89, 4, 32, -1}, // inventory GUID: the four slots it fills
         {0xF2C3C9DA47AAA54A, 0, 4, -1},  // remove blip
         {0xA6817C110B830EAD, 1, 4, -1},  // entity the player aims at
         {0xAE663DDD99C8A670, 1, 4, -1},  // entity the player targets

@@ -1,5 +1,6 @@
 #include "steady_states.h"
 
+#include "activity/gold_stand_interface.h"
 #include "activity/rillstone_manager.h"
 #include "common/steady_states.h"
 #include "plugin/process_objects.h"
@@ -11,7 +12,6 @@
 #include "sim/game.h"
 #include "sim/inventory_state.h"
 #include "sim/map_state.h"
-#include "station/gold_stand_interface.h"
 
 #include <fstream>
 #include <iterator>
@@ -151,7 +151,7 @@ std::string withPanInHand(sim::Game& game) {
 }
 
 rs::RobberyInteraction& robbery() {
-    return *rs::processObjects().manager->robbery();
+    return *rs::processObjects().robbery;
 }
 
 bool runUntilRobbery(sim::Game& game, std::int32_t state, std::uint32_t maxMs) {

@@ -1,5 +1,6 @@
 #include "activity/bucket_interaction.h"
 
+#include "activity/gold_stand_interface.h"
 #include "activity/shared_control.h"
 #include "activity/tutorials.h"
 #include "core/log_file.h"
@@ -13,7 +14,6 @@
 #include "host/ops/scenarios.h"
 #include "host/ops/tasks.h"
 #include "host/script_hook.h"
-#include "station/gold_stand_interface.h"
 
 namespace rs {
 
@@ -29,6 +29,13 @@ bool bucketInHand() {
 
 } // namespace
 
+void BucketInteraction::relabelPrompts() {
+    pickUpPrompt_.setLabel(langFile().getString("prompts.pick_up"));
+    dropPrompt_.setLabel(langFile().getString("prompts.drop"));
+    fillPrompt_.setLabel(langFile().getString("prompts.fill"));
+    pourPrompt_.setLabel(langFile().getString("prompts.pour"));
+}
+
 BucketInteraction::BucketInteraction(GoldStandInterface* station, SharedControl* pickUpControl)
     : station_(station), pickUpControl_(pickUpControl),
       pickUpPrompt_(langFile().getString("prompts.pick_up"), hashName("INPUT_CONTEXT_X"), 2),
@@ -37,20 +44,21 @@ BucketInteraction::BucketInteraction(GoldStandInterface* station, SharedControl*
       pourPrompt_(langFile().getString("prompts.pour"), hashName("INPUT_CONTEXT_ACTION"), 3) {
     for (Prompt* prompt : {&pickUpPrompt_, &dropPrompt_, &fillPrompt_, &pourPrompt_}) {
         prompt->hide();
-        prompt->setGroup(stationPromptGroup);
+        prompt->setGroup(promptGroup_);
     }
 }
 
 void BucketInteraction::update() {
-    // Tested before the gate below: a pick-up at a station that has gone would wait for good.
-    if (state_ == PickingUp && !station_->isActive()) state_ = WaitingForPickUp;
-    if (!station_->isActive()) {
-        // An interrupted carry or pour goes on from the same state at the next station; a
-        // put-down point of the station that went goes with it.
+    const bool active = station_->isActive();
+    if (leftBucket_ != 0) letGoOfLeftBucket(active);
+    // Gone, or replaced by another within a frame: what was under way there ends with it.
+    const std::uint32_t serving = active ? station_->stationNumber() : 0;
+    if (serving != stationNumber_) {
+        endStationWork();
+        stationNumber_ = serving;
+    }
+    if (!active) {
         hideAllPrompts();
-        if (putDownPoint_ != 0 && ops::scenarioPointExists(putDownPoint_))
-            ops::removeScenarioPoint(putDownPoint_);
-        putDownPoint_ = 0;
         return;
     }
     switch (state_) {
@@ -169,6 +177,7 @@ bool BucketInteraction::offerWater(bool full) {
     if (fillPrompt_.isCompleted()) {
         const std::uint32_t fill = hashName("WORLD_HUMAN_BUCKET_FILL");
         ops::startScenarioInPlace(player(), fill, 2000, 1, fill, -1.0f, 0);
+        fillTimer_.restart();
         state_ = Filling;
         return true;
     }
@@ -229,8 +238,14 @@ void BucketInteraction::fill() {
     dropPrompt_.setEnabled(false);
     fillPrompt_.setEnabled(false);
     pourPrompt_.setEnabled(false);
-    if (ops::currentScenario(player()) != hashName("WORLD_HUMAN_BUCKET_FILL")) {
-        // Ended or interrupted, the bucket counts as full.
+    bool ended = ops::currentScenario(player()) != hashName("WORLD_HUMAN_BUCKET_FILL");
+    if (!ended && fillTimer_.elapsedMs() > fillTimeoutMs) {
+        LogFile::write("BucketInteraction: the fill did not end in time, ended");
+        ops::endCurrentActivity(player(), 1, 1);
+        ended = true;
+    }
+    if (ended) {
+        // Ended, interrupted or cut short, the bucket counts as full.
         setState("bucket_is_full_tutorial", 1);
         station_->setBucketLevel(1.0f);
         state_ = Carrying;
@@ -286,6 +301,62 @@ void BucketInteraction::resetBucket() {
     state_ = WaitingForPickUp;
 }
 
+// A carry goes on at the next station; a pick-up, fill, pour or put-down there does not: finished
+// later, it would fill the next cradle without a pour or place its bucket where the old one lies.
+void BucketInteraction::endStationWork() {
+    switch (state_) {
+    case PickingUp:
+        state_ = WaitingForPickUp;
+        break;
+    case Filling:
+        if (ops::currentScenario(player()) == hashName("WORLD_HUMAN_BUCKET_FILL"))
+            ops::endCurrentActivity(player(), 1, 1);
+        state_ = Carrying;
+        break;
+    case StartPouring:
+        state_ = Carrying;
+        break;
+    case Pouring:
+        if (ops::taskSequenceProgress(player()) != -1) ops::endCurrentActivity(player(), 1, 1);
+        state_ = Carrying;
+        break;
+    default:
+        break;
+    }
+    if (state_ == Carrying && (putDownPoint_ != 0 || !bucketInHand())) endPutDown();
+}
+
+// The bucket is set down, or on its way out of the hand, away from any station: the next
+// station's bucket starts at that station's own point.
+void BucketInteraction::endPutDown() {
+    if (putDownPoint_ != 0 && ops::scenarioPointExists(putDownPoint_))
+        ops::removeScenarioPoint(putDownPoint_);
+    putDownPoint_ = 0;
+    leftBucket_ = bucketObject_;
+    bucketObject_ = 0;
+    resetBucket();
+}
+
+void BucketInteraction::letGoOfLeftBucket(bool stationActive) {
+    if (!ops::entityExists(leftBucket_)) {
+        leftBucket_ = 0;
+        return;
+    }
+    if (bucketInHand()) {
+        // The put-down never came: the bucket is carried on.
+        if (stationActive && state_ == WaitingForPickUp) {
+            bucketObject_ = leftBucket_;
+            leftBucket_ = 0;
+            state_ = Carrying;
+        }
+        return;
+    }
+    ops::setEntityVisible(leftBucket_, 0);
+    ops::releaseEntityFromScript(leftBucket_, 0, 0);
+    ops::deleteObject(&leftBucket_);
+    leftBucket_ = 0;
+}
+
 void BucketInteraction::hideAllPrompts() {
     pickUpPrompt_.hide();
     dropPrompt_.hide();
@@ -294,7 +365,7 @@ void BucketInteraction::hideAllPrompts() {
 }
 
 void BucketInteraction::showGroupTitle() {
-    showPromptGroup(stationPromptGroup, langFile().getString("prompts.bucket"));
+    showPromptGroup(promptGroup_, langFile().getString("prompts.bucket"));
 }
 
 } // namespace rs

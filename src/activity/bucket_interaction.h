@@ -36,12 +36,16 @@ class BucketInteraction : public Executable {
     static constexpr std::int32_t pickUpTimeoutMs = 10000;
     // The pour walks a step and runs a scenario of a few seconds; after this it is not ending.
     static constexpr std::int32_t pourTimeoutMs = 15000;
+    // The fill runs a scenario of a few seconds in place; after this it is not ending.
+    static constexpr std::int32_t fillTimeoutMs = 15000;
     static constexpr std::uint32_t bucketWeapon = 0x5C54EFD4;
 
     // The pick-up shares its control with the pan's (may be null).
     BucketInteraction(GoldStandInterface* station, SharedControl* pickUpControl = nullptr);
 
     void update() override;
+    // The labels from Lang.dat again, after it was reloaded.
+    void relabelPrompts();
 
     std::int32_t state() const { return state_; }
     std::int32_t putDownPoint() const { return putDownPoint_; }
@@ -63,6 +67,9 @@ class BucketInteraction : public Executable {
     void pour();
     void resetBucket();
 
+    void endStationWork();
+    void endPutDown();
+    void letGoOfLeftBucket(bool stationActive);
     void hideAllPrompts();
     void showGroupTitle();
 
@@ -71,12 +78,18 @@ class BucketInteraction : public Executable {
     std::int32_t state_ = WaitingForPickUp;
     std::int32_t putDownPoint_ = 0;
     std::int32_t bucketObject_ = 0;
+    // The bucket of a station that went, let go of once it is out of the hand.
+    std::int32_t leftBucket_ = 0;
+    // The station the state belongs to (GoldStandInterface::stationNumber), 0 for none.
+    std::uint32_t stationNumber_ = 0;
     Prompt pickUpPrompt_;
     Prompt dropPrompt_;
     Prompt fillPrompt_;
     Prompt pourPrompt_;
+    std::int32_t promptGroup_ = stationPromptGroup(); // hashed once, shown every frame
     NamedTimer pickUpTimer_;
     NamedTimer pourTimer_;
+    NamedTimer fillTimer_;
 };
 
 } // namespace rs

@@ -1,5 +1,7 @@
 #include "activity/gold_pan_interaction.h"
 
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
 #include "activity/loot_item.h"
 #include "activity/rewards_generator.h"
 #include "activity/script_events.h"
@@ -17,8 +19,6 @@
 #include "host/ops/prompts.h"
 #include "host/ops/tasks.h"
 #include "host/script_hook.h"
-#include "station/gold_stand_interface.h"
-#include "station/gold_stand_locations.h"
 
 namespace rs {
 
@@ -42,7 +42,7 @@ GoldPanInteraction::GoldPanInteraction(GoldStandInterface* station, RewardsGener
       leavePrompt_(langFile().getString("prompts.leave"), hashName("INPUT_CONTEXT_B"), 2) {
     for (Prompt* prompt : {&pickUpPrompt_, &*sweepPrompt_, &leavePrompt_}) {
         prompt->hide();
-        prompt->setGroup(stationPromptGroup);
+        prompt->setGroup(promptGroup_);
     }
 }
 
@@ -55,7 +55,13 @@ void GoldPanInteraction::update() {
         abandonBatch();
         return;
     }
-    drawNumber(state_);
+    // A station built in place of another leaves no frame without one: the batch ends all the same.
+    if (station_->stationNumber() != stationNumber_) {
+        abandonBatch();
+        stationNumber_ = station_->stationNumber();
+    }
+    // The state number is a debugging aid, for the developer mode only.
+    if (process().devToolsEnabled) drawNumber(state_);
     switch (state_) {
     case WaitingForMaterial:
         waitForMaterial();
@@ -125,10 +131,15 @@ void GoldPanInteraction::offerPan() {
         backToWaitingForMaterial();
         return;
     }
+    const std::int32_t pan = station_->pan();
+    if (pan == 0) {
+        waitForPanAgain();
+        return;
+    }
     station_->addCradleBlip();
     sweepPrompt_->hide();
     leavePrompt_.hide();
-    if (distanceBetweenEntities(player(), station_->pan()) > reachDistance || !handsEmpty()) {
+    if (distanceBetweenEntities(player(), pan) > reachDistance || !handsEmpty()) {
         pickUpPrompt_.hide();
         return;
     }
@@ -142,8 +153,17 @@ void GoldPanInteraction::offerPan() {
 }
 
 void GoldPanInteraction::walkToPan() {
+    // Read before anything is ordered: a value that is not a number throws here, every frame,
+    // with no walk begun and nothing spent.
+    const float batch = batchSize();
     station_->removeCradleBlip();
     const std::int32_t pan = station_->pan();
+    // The host may have deleted the pan since the last batch: no walk towards the origin, nothing
+    // spent, until the pan is back.
+    if (pan == 0) {
+        waitForPanAgain();
+        return;
+    }
     const Position target = addPositions(entityPosition(pan), scalePosition(rightDirection(pan), 0.5f));
     std::int32_t sequence = 0;
     ops::openTaskSequence(&sequence);
@@ -156,7 +176,7 @@ void GoldPanInteraction::walkToPan() {
     ops::performTaskSequence(player(), sequence);
     // The player has a copy; the host's pool of sequences is small.
     ops::releaseTaskSequence(&sequence);
-    const float left = station_->materialLevel() - batchSize();
+    const float left = station_->materialLevel() - batch;
     station_->setMaterialLevel(left);
     attachTimer_.restart();
     setState("pan_sequence_started", 0);
@@ -182,6 +202,14 @@ void GoldPanInteraction::attachPan() {
 
 void GoldPanInteraction::putPanInHand() {
     scriptWait(500);
+    // Gone during the walk or the wait: there is nothing to attach.
+    const std::int32_t pan = station_->pan();
+    if (pan == 0) {
+        LogFile::write("GoldPanInteraction: pan not attached, the pan object is gone");
+        ops::endCurrentActivity(player(), 1, 1);
+        waitForPanAgain();
+        return;
+    }
     const Position base = makePosition(-0.1f, -0.16f, -0.045f);
     const GoldStandLocation* spot = station_->location();
     const float heading = spot != nullptr ? spot->heading : 0.0f;
@@ -191,8 +219,7 @@ void GoldPanInteraction::putPanInHand() {
     const float cosD = ops::cosineOfDegrees(static_cast<float>(d));
     const Position offset =
         makePosition(e * (base.x * cosD + base.y * sinD), e * (base.y * cosD - base.x * sinD), base.z);
-    ops::attachEntityToBone(station_->pan(), player(), handBone, offset, 0.0f, 0.0f, heading, 0, 1, 0, 0, 0,
-                            0, 0, 0);
+    ops::attachEntityToBone(pan, player(), handBone, offset, 0.0f, 0.0f, heading, 0, 1, 0, 0, 0, 0, 0, 0);
     LogFile::write("GoldPanInteraction: pan object attached to player");
     recreateSweepPrompt(true);
     state_ = Sweeping;
@@ -252,8 +279,12 @@ void GoldPanInteraction::search() {
     ops::endCurrentActivity(player(), 1, 1);
     if (item != nullptr) {
         findObject_ = createObject(item->model, makePosition(0.0f, 0.0f, 0.0f), 0.0f, false, true);
-        ops::holdItemUp(player(), item->itemHash, findObject_, hashName("PrimaryItem"), item->holdState, 1, 0,
-                        -1.0f);
+        // Without its object the find cannot be held up; it is paid all the same (ShowingFind).
+        if (findObject_ != 0)
+            ops::holdItemUp(player(), item->itemHash, findObject_, hashName("PrimaryItem"), item->holdState,
+                            1, 0, -1.0f);
+        else
+            LogFile::write("GoldPanInteraction: find shown without its object");
     }
     station_->returnPan();
     enterShowingFind();
@@ -271,8 +302,9 @@ void GoldPanInteraction::showFind() {
     // One event per find: the robbery's flag confirms on every frame it stays set.
     if (getState("reward_event_posted") == 0) {
         const std::uint32_t leave = hashName("INPUT_CONTEXT_B");
-        const bool confirmed = ops::controlPressedQuery(0, leave) || ops::controlReleasedQuery(0, leave) ||
-                               station_->robberyInProgress();
+        // A find without its object is held by nobody: there is nothing to put away, it is paid.
+        const bool confirmed = findObject_ == 0 || ops::controlPressedQuery(0, leave) ||
+                               ops::controlReleasedQuery(0, leave) || station_->robberyInProgress();
         if (confirmed) {
             ops::endCurrentActivity(player(), 1, 1);
             postReward();
@@ -335,10 +367,22 @@ void GoldPanInteraction::abandonBatch() {
     state_ = WaitingForMaterial;
 }
 
+void GoldPanInteraction::waitForPanAgain() {
+    pickUpPrompt_.hide();
+    station_->removeCradleBlip();
+    state_ = WaitingForPanObject;
+}
+
 void GoldPanInteraction::backToWaitingForMaterial() {
     pickUpPrompt_.hide();
     station_->removeCradleBlip();
     state_ = WaitingForMaterial;
+}
+
+void GoldPanInteraction::relabelPrompts() {
+    pickUpPrompt_.setLabel(langFile().getString("prompts.pick_up"));
+    if (sweepPrompt_) sweepPrompt_->setLabel(langFile().getString("prompts.sweep"));
+    leavePrompt_.setLabel(langFile().getString("prompts.leave"));
 }
 
 void GoldPanInteraction::recreateSweepPrompt(bool show) {
@@ -346,7 +390,7 @@ void GoldPanInteraction::recreateSweepPrompt(bool show) {
     sweepPrompt_->release();
     sweepPrompt_.reset();
     sweepPrompt_.emplace(langFile().getString("prompts.sweep"), hashName("INPUT_CONTEXT_A"), 4);
-    sweepPrompt_->setGroup(stationPromptGroup);
+    sweepPrompt_->setGroup(promptGroup_);
     if (show)
         sweepPrompt_->show();
     else
@@ -360,7 +404,7 @@ void GoldPanInteraction::hideAllPrompts() {
 }
 
 void GoldPanInteraction::showGroupTitle() {
-    showPromptGroup(stationPromptGroup, langFile().getString("prompts.gold_pan"));
+    showPromptGroup(promptGroup_, langFile().getString("prompts.gold_pan"));
 }
 
 float GoldPanInteraction::batchSize() const {

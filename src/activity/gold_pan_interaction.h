@@ -47,6 +47,8 @@ class GoldPanInteraction : public Executable {
                        SharedControl* pickUpControl = nullptr);
 
     void update() override;
+    // The labels from Lang.dat again, after it was reloaded.
+    void relabelPrompts();
 
     std::int32_t state() const { return state_; }
     // The object of the find being shown; 0 when none.
@@ -69,6 +71,7 @@ class GoldPanInteraction : public Executable {
 
     bool cradleUnusable() const;
     void backToWaitingForMaterial();
+    void waitForPanAgain();
     void abandonBatch();
     void putPanInHand();
     void giveUpAttaching(const char* why);
@@ -86,9 +89,12 @@ class GoldPanInteraction : public Executable {
     Prompt pickUpPrompt_;
     std::optional<Prompt> sweepPrompt_;
     Prompt leavePrompt_;
+    std::int32_t promptGroup_ = stationPromptGroup(); // hashed once, shown every frame
     std::int32_t state_ = WaitingForMaterial;
     std::int32_t findObject_ = 0;
     NamedTimer attachTimer_;
+    // The station the batch belongs to (GoldStandInterface::stationNumber).
+    std::uint32_t stationNumber_ = 0;
 };
 
 } // namespace rs

@@ -29,6 +29,9 @@ class RewardsGenerator {
     RewardsGenerator();
     RewardsGenerator(const RewardsGenerator&) = delete;
     RewardsGenerator& operator=(const RewardsGenerator&) = delete;
+    // The slots point at the items, which stay where they are when the map moves.
+    RewardsGenerator(RewardsGenerator&&) = default;
+    RewardsGenerator& operator=(RewardsGenerator&&) = default;
 
     // The item hash of the next find.
     std::uint32_t nextReward() const { return nextReward_; }

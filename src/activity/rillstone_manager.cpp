@@ -2,6 +2,8 @@
 
 #include "activity/bucket_interaction.h"
 #include "activity/gold_pan_interaction.h"
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
 #include "activity/loot_item.h"
 #include "activity/rewards_generator.h"
 #include "activity/script_events.h"
@@ -12,6 +14,7 @@
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
 #include "data/settings.h"
+#include "facade/item_notice.h"
 #include "facade/text.h"
 #include "facade/world.h"
 #include "host/ops/events.h"
@@ -19,31 +22,14 @@
 #include "host/ops/screen.h"
 #include "host/ops/text.h"
 #include "host/script_hook.h"
-#include "robbery/robbery_interaction.h"
-#include "station/gold_stand_interface.h"
-#include "station/gold_stand_locations.h"
 
 #include <optional>
 #include <string>
 
 namespace rs {
 
-namespace {
-
-constexpr std::size_t maxNoticeLength = 199;
-
-// The notice's one "%s" replaced by the item's name; every other byte stays as written.
-std::string fillItemNotice(const std::string& format, const char* itemName) {
-    std::string text = format;
-    const std::size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, itemName ? itemName : "");
-    if (text.size() > maxNoticeLength) text.resize(maxNoticeLength);
-    return text;
-}
-
-} // namespace
-
-RillstoneManager::RillstoneManager(GoldStandInterface* station, RewardsGenerator* rewards)
+RillstoneManager::RillstoneManager(GoldStandInterface* station, RewardsGenerator* rewards,
+                                   MakeRobbery makeRobbery)
     : station_(station), rewards_(rewards) {
     // Created and pushed in the order they run every frame.
     pan_ = std::make_unique<GoldPanInteraction>(station, rewards, &pickUpControl_);
@@ -52,8 +38,8 @@ RillstoneManager::RillstoneManager(GoldStandInterface* station, RewardsGenerator
     interactions_.push(bucket_.get());
     startProspecting_ = std::make_unique<StartProspectingInteraction>(station);
     interactions_.push(startProspecting_.get());
-    if (station_ != nullptr) {
-        robbery_ = std::make_unique<RobberyInteraction>(station_);
+    if (station_ != nullptr && makeRobbery != nullptr) {
+        robbery_ = makeRobbery(station_);
         interactions_.push(robbery_.get());
     }
 }
@@ -62,6 +48,12 @@ RillstoneManager::~RillstoneManager() = default;
 
 bool RillstoneManager::isStationActive() const {
     return station_ != nullptr && station_->isActive();
+}
+
+void RillstoneManager::relabelPrompts() {
+    pan_->relabelPrompts();
+    bucket_->relabelPrompts();
+    startProspecting_->relabelPrompts();
 }
 
 void RillstoneManager::removeStation() {
@@ -148,11 +140,7 @@ void RillstoneManager::onRewardFound(std::uint32_t itemHash) {
         return;
     }
     if (item->itemHash == hashName("provision_pebble")) return;
-    if (item->give(1) == hashName("ERROR_ITEM_CANNOT_BE_ADDED")) {
-        const char* name = ops::itemDisplayName(0, item->itemHash);
-        showHelpText(fillItemNotice(langFile().getString("tutorial.inventory_item_could_not_be_added"), name),
-                     5000);
-    }
+    if (item->give(1) == hashName("ERROR_ITEM_CANNOT_BE_ADDED")) showItemNotAddedNotice(item->itemHash);
 }
 
 void RillstoneManager::onCreateStation(std::int32_t id) {

@@ -16,15 +16,18 @@ class RewardsGenerator;
 class GoldPanInteraction;
 class BucketInteraction;
 class StartProspectingInteraction;
-class RobberyInteraction;
 
 // Ties the activity together: the spot blips, the interactions, the two script events and the
 // removal of an abandoned station.
 class RillstoneManager : public Executable {
   public:
     static constexpr float abandonDistance = 250.0f;
+    // The robbery stands on the floor above the activity: start-up hands over how to make it,
+    // and the manager makes it after its own three interactions, so that it runs fourth.
+    using MakeRobbery = std::unique_ptr<Executable> (*)(GoldStandInterface* station);
 
-    RillstoneManager(GoldStandInterface* station, RewardsGenerator* rewards);
+    RillstoneManager(GoldStandInterface* station, RewardsGenerator* rewards,
+                     MakeRobbery makeRobbery = nullptr);
     ~RillstoneManager() override;
 
     void update() override;
@@ -35,13 +38,14 @@ class RillstoneManager : public Executable {
     void removeStation();
     // Builds the station at a spot, without the transition and the tutorial.
     bool createStationAt(std::int32_t id);
+    // The station's interactions take their labels from Lang.dat again (the robbery's are its own).
+    void relabelPrompts();
 
     const Interactions& interactions() const { return interactions_; }
     Interactions& interactions() { return interactions_; }
     GoldPanInteraction* panInteraction() const { return pan_.get(); }
     BucketInteraction* bucketInteraction() const { return bucket_.get(); }
     StartProspectingInteraction* startProspectingInteraction() const { return startProspecting_.get(); }
-    RobberyInteraction* robbery() const { return robbery_.get(); }
 
   private:
     void updateBlips();
@@ -59,7 +63,7 @@ class RillstoneManager : public Executable {
     std::unique_ptr<GoldPanInteraction> pan_;
     std::unique_ptr<BucketInteraction> bucket_;
     std::unique_ptr<StartProspectingInteraction> startProspecting_;
-    std::unique_ptr<RobberyInteraction> robbery_;
+    std::unique_ptr<Executable> robbery_;
     std::vector<ScriptEventPayload> receivedEvents_; // this frame's, kept to reuse its storage
 };
 

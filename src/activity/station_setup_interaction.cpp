@@ -1,5 +1,7 @@
 #include "activity/station_setup_interaction.h"
 
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
 #include "activity/script_events.h"
 #include "activity/tutorials.h"
 #include "core/process.h"
@@ -7,14 +9,16 @@
 #include "data/dict_data_file.h"
 #include "facade/world.h"
 #include "host/ops/player.h"
-#include "station/gold_stand_interface.h"
-#include "station/gold_stand_locations.h"
 
 namespace rs {
 
 StartProspectingInteraction::StartProspectingInteraction(GoldStandInterface* station)
     : station_(station),
       createStationPrompt_(langFile().getString("prompts.create_station"), hashName("INPUT_CONTEXT_X"), 3) {}
+
+void StartProspectingInteraction::relabelPrompts() {
+    createStationPrompt_.setLabel(langFile().getString("prompts.create_station"));
+}
 
 void StartProspectingInteraction::update() {
     if (station_->isActive()) {

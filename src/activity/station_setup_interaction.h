@@ -18,6 +18,8 @@ class StartProspectingInteraction : public Executable {
     explicit StartProspectingInteraction(GoldStandInterface* station);
 
     void update() override;
+    // The label from Lang.dat again, after it was reloaded.
+    void relabelPrompts();
 
     const Prompt& createStationPrompt() const { return createStationPrompt_; }
 

@@ -8,6 +8,7 @@
 #include "facade/world.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 namespace rs {
@@ -29,12 +30,22 @@ const std::string& tutorialText(std::string_view name) {
     return langFile().getString(longKey);
 }
 
+// A flag written by hand ("yes") counts as not seen; showing the tutorial writes it back as 1.
+bool seenBefore(const DictDataFile& flags, std::string_view name) {
+    try {
+        return flags.getBool(name);
+    } catch (const std::invalid_argument&) {
+    } catch (const std::out_of_range&) {
+    }
+    return false;
+}
+
 } // namespace
 
 void triggerTutorial(std::string_view name, bool force) {
     DictDataFile& flags = tutorialFlagsFile();
     // The draw is made only for a tutorial already seen.
-    if (!force && flags.getBool(name) && randomInt(0, 5) <= 3) return;
+    if (!force && seenBefore(flags, name) && randomInt(0, 5) <= 3) return;
 
     showHelpText(tutorialText(name), 10000);
     std::string message = "Tutorials: triggered: ";

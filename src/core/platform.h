@@ -16,6 +16,11 @@ std::int64_t calendarSeconds();
 // Local broken-down time of a calendar second count.
 std::tm localTime(std::int64_t seconds);
 
+// A new, empty file for writing in text mode, made by this call alone: whatever stands at the
+// path is removed first if it is a file or a link (the link itself, never what it names), and
+// the file is created exclusively, so nothing is ever written through a link or into a file
+// another program made meanwhile. Null when that failed (a folder of that name, say).
+std::FILE* createNewFile(const char* path);
 // Pushes what was written to an open file through to the disk; false when that failed.
 bool flushToDisk(std::FILE* file);
 // Puts the file `from` in place of `to` in one step, replacing it when it exists; a read-only

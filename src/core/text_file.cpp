@@ -5,6 +5,10 @@
 namespace rs {
 
 TextFile::TextFile(const char* path, Mode mode) {
+    if (mode == Mode::CreateNew) {
+        file_ = platform::createNewFile(path);
+        return;
+    }
     const char* how = mode == Mode::Read ? "r" : mode == Mode::Write ? "w" : "a";
 #if defined(_MSC_VER)
     // fopen already shares; say so for the compiler that asks.
@@ -42,7 +46,7 @@ bool TextFile::close() {
 }
 
 TextFileReplacement::TextFileReplacement(const std::string& path)
-    : path_(path), newPath_(newPathOf(path)), file_(newPath_.c_str(), TextFile::Mode::Write),
+    : path_(path), newPath_(newPathOf(path)), file_(newPath_.c_str(), TextFile::Mode::CreateNew),
       pending_(file_.isOpen()) {}
 
 TextFileReplacement::~TextFileReplacement() {

@@ -10,7 +10,8 @@ namespace rs {
 
 class TextFile {
   public:
-    enum class Mode { Read, Write, Append };
+    // CreateNew: a file made new and exclusively (platform::createNewFile).
+    enum class Mode { Read, Write, Append, CreateNew };
 
     TextFile(const char* path, Mode mode);
     ~TextFile();
@@ -32,9 +33,10 @@ class TextFile {
     std::FILE* file_ = nullptr;
 };
 
-// A whole new content for a file, written beside it (its path + ".tmp") and put in its place
-// only once complete and on disk, so that a crash, a full disk or a failed write leaves the
-// old file as it was. A replacement not committed is thrown away.
+// A whole new content for a file, written beside it (its path + ".tmp", made new: a stale one,
+// or a link left under that name, is removed first) and put in its place only once complete and
+// on disk, so that a crash, a full disk or a failed write leaves the old file as it was. A
+// replacement not committed is thrown away.
 class TextFileReplacement {
   public:
     explicit TextFileReplacement(const std::string& path);

@@ -8,9 +8,11 @@ namespace rs {
 
 bool BaseDataFile::load() {
     LogFile::write("loading data file: " + path_);
+    loadProblem_.reset();
     TextFile file(path_.c_str(), TextFile::Mode::Read);
     if (!file.isOpen()) {
         LogFile::write("unable to load from data file, please make sure it exists.");
+        loadProblem_ = DataProblem{path_, 0, "missing"};
         return false;
     }
     LogFile::write("data file found: " + path_);
@@ -24,10 +26,14 @@ bool BaseDataFile::load() {
         if (file.failed()) {
             // A read error (a folder under the file's name, say) would otherwise never reach the end.
             LogFile::write("unable to load from data file, please make sure it exists.");
+            loadProblem_ = DataProblem{path_, 0, "cannot be read"};
             return false;
         }
+        currentLine_ = lines + 1;
         if (!parseLine(line)) {
             LogFile::write("data file '" + path_ + "' is corruped at line: " + std::to_string(lines));
+            loadProblem_ =
+                DataProblem{path_, lines + 1, "the plug-in cannot read this line: " + whyLineIsInvalid(line)};
             return false;
         }
         ++lines;

@@ -2,6 +2,7 @@
 
 #include "core/log_file.h"
 #include "data/dict_data_file.h"
+#include "data/gold_stand_spots.h"
 #include "data/settings.h"
 #include "host/script_hook.h"
 
@@ -22,6 +23,14 @@ bool createAndLoad(std::unique_ptr<DictDataFile>& slot, std::string_view name) {
     slot = std::make_unique<DictDataFile>(dataFilePath(name));
     return slot->load();
 }
+
+// A spot line that holds no spot stops start-up as a line the loader cannot read does.
+bool spotsReadable(const DictDataFile& file) {
+    const GoldStandSpots spots = readGoldStandSpots(file);
+    if (spots.problems.empty()) return true;
+    LogFile::write(problemText(spots.problems.front()));
+    return false;
+}
 } // namespace
 
 bool loadDataFiles() {
@@ -34,6 +43,7 @@ bool loadDataFiles() {
     };
     for (const auto& [slot, name] : required) {
         if (!createAndLoad(*slot, name)) return false;
+        if (slot == &p.goldStandLocationsFile && !spotsReadable(**slot)) return false;
         scriptWait(100);
     }
     if (!createAndLoad(p.tutorialFlagsFile, "TutorialFlags.dat"))

@@ -157,7 +157,17 @@ bool DictDataFile::parseLine(std::string_view line) {
         entries_.emplace(std::string(field->first), std::string(field->second));
     else
         it->second.assign(field->second);
+    auto known = lines_.find(field->first);
+    if (known == lines_.end())
+        lines_.emplace(std::string(field->first), currentLine());
+    else
+        known->second = currentLine();
     return true;
+}
+
+int DictDataFile::lineOf(std::string_view key) const {
+    auto it = lines_.find(key);
+    return it == lines_.end() ? 0 : it->second;
 }
 
 bool DictDataFile::writeAll() {

@@ -37,6 +37,8 @@ class DictDataFile : public BaseDataFile {
     void setInt(std::string_view key, std::int32_t value);
 
     const std::map<std::string, std::string, std::less<>>& entries() const { return entries_; }
+    // The line of the file the key's value was loaded from (the last one); 0 when it was not.
+    int lineOf(std::string_view key) const;
 
   protected:
     bool parseLine(std::string_view line) override;
@@ -58,6 +60,7 @@ class DictDataFile : public BaseDataFile {
     void forgetNumbers() { numbers_.clear(); }
 
     std::map<std::string, std::string, std::less<>> entries_;
+    std::map<std::string, int, std::less<>> lines_;
     mutable std::vector<ParsedNumber> numbers_;
 };
 

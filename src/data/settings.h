@@ -19,6 +19,7 @@ class Settings {
     const std::string& getString(std::string_view name) const;
     bool getBool(std::string_view name) const;
     std::int32_t getInt(std::string_view name) const;
+    const Values& values() const { return values_; }
 
   private:
     // Every value as getInt reads it, worked out once at load: the frame loop reads settings

@@ -18,8 +18,10 @@ namespace rs {
 
 namespace {
 
-constexpr std::uint32_t addItemKind = 0x409F50CB;
-constexpr std::uint32_t addItemSlot = 0x2CD419DC;
+constexpr std::uint32_t satchelSlot = 0x409F50CB; // "SLOTID_SATCHEL"
+constexpr std::uint32_t addReason = 0x2CD419DC;   // "ADD_REASON_DEFAULT"
+constexpr std::size_t guidSlots = 4;              // a GUID of the inventory
+constexpr std::size_t addBlockSlots = 12;         // room the add's blocks have always had
 constexpr std::uint32_t cashTexture = 0x6D31416E;
 constexpr std::uint32_t gainColour = 0x067FA8F3;
 constexpr std::int32_t itemFeedMs = 450;
@@ -44,17 +46,40 @@ std::int32_t truncateCents(float cents) {
     return static_cast<std::int32_t>(cents);
 }
 
+// The item's GUID in the character's satchel and the character's own, as the game's scripts look
+// them up before an add. False, with both blocks cleared, when the game knows either not.
+bool lookUpSatchelGuids(std::int32_t inventory, std::uint32_t itemHash, std::uint64_t* itemGuid,
+                        std::uint64_t* characterGuid) {
+    const std::uint64_t noParent[guidSlots] = {};
+    const bool found =
+        ops::inventoryGuid(inventory, noParent, hashName("CHARACTER"), hashName("SLOTID_NONE"),
+                           characterGuid) &&
+        ops::inventoryGuid(inventory, characterGuid, itemHash, hashName("SLOTID_SATCHEL"), itemGuid);
+    if (!found) {
+        std::memset(itemGuid, 0, addBlockSlots * sizeof *itemGuid);
+        std::memset(characterGuid, 0, addBlockSlots * sizeof *characterGuid);
+    }
+    return found;
+}
+
 } // namespace
 
 bool addInventoryItem(std::int32_t character, std::uint32_t itemHash, std::int32_t count,
                       const char* textureDictionary, std::uint32_t textureHash, bool showFeed) {
     const std::int32_t inventory = ops::inventoryOfCharacter(character);
-    // The host writes the added item's records into these; nothing here reads them.
-    alignas(8) std::uint64_t itemRecord[12] = {};
-    alignas(8) std::uint64_t slotRecord[12] = {};
-    const bool added = ops::addItemsToInventory(inventory, itemRecord, slotRecord, itemHash, addItemKind,
-                                                count, addItemSlot);
-    if (added && character == process().playerPed && showFeed)
+    alignas(8) std::uint64_t itemGuid[addBlockSlots] = {};
+    alignas(8) std::uint64_t characterGuid[addBlockSlots] = {};
+    // Without the GUIDs the add goes ahead with zero blocks, which the game may still take.
+    if (!lookUpSatchelGuids(inventory, itemHash, itemGuid, characterGuid))
+        LogFile::write("no inventory GUID for item " + std::to_string(static_cast<std::int32_t>(itemHash)) +
+                       ", adding without");
+    const bool added =
+        ops::addItemsToInventory(inventory, itemGuid, characterGuid, itemHash, satchelSlot, count, addReason);
+    if (!added)
+        LogFile::write(
+            "failed to add item to inventory: " + std::to_string(static_cast<std::int32_t>(itemHash)) +
+            ", count: " + std::to_string(count));
+    else if (character == process().playerPed && showFeed)
         showTransactionFeed(true, itemHash, textureDictionary, textureHash);
     return added;
 }

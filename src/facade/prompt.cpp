@@ -1,9 +1,14 @@
 #include "facade/prompt.h"
 
 #include "facade/text.h"
+#include "facade/world.h"
 #include "host/ops/prompts.h"
 
 namespace rs {
+
+std::int32_t stationPromptGroup() {
+    return static_cast<std::int32_t>(hashName("RILLSTONE_PROMPTS"));
+}
 
 Prompt::Prompt(const char* label, std::uint32_t control, std::int32_t kind) {
     handle_ = ops::beginPrompt();
@@ -33,7 +38,8 @@ void Prompt::setMode() {
         break;
     case 3:
     case 8:
-        ops::useStandardHoldMode(handle_, 1);
+        // The game knows only its named hold lengths; any other value never completes.
+        ops::useStandardHoldMode(handle_, hashName("SHORT_TIMED_EVENT"));
         break;
     case 4:
         ops::useTimedMode(handle_, 20000, 5000);
@@ -63,6 +69,10 @@ void Prompt::apply() {
         ops::setPromptEnabled(handle_, 0);
         ops::setPromptVisible(handle_, 0);
     }
+}
+
+void Prompt::setLabel(const std::string& label) {
+    ops::setPromptLabel(handle_, literalString(label.c_str()));
 }
 
 void Prompt::show() {

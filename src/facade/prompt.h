@@ -6,8 +6,10 @@
 
 namespace rs {
 
-// The group of the station's prompts.
-inline constexpr std::int32_t stationPromptGroup = 1323335645;
+// The group of the station's prompts: the plug-in's own, hashName("RILLSTONE_PROMPTS"). The game's
+// camps and campfires keep their Sleep prompts in a group of theirs and title it every frame; a
+// group shared with them would mix both sets of prompts under one title.
+std::int32_t stationPromptGroup();
 
 // Kinds, by the host mode chosen at creation and the query that reports completion:
 //   0 press mode, press query;  1 hold mode (1 ms), hold query;  2 as 1, latched;
@@ -40,6 +42,9 @@ class Prompt {
     // The control is pressed now, whether or not the prompt is shown.
     bool isControlPressed() const;
     void setGroup(std::int32_t group);
+    // A new label, read from now on (the old text may go once this returns).
+    void setLabel(const std::string& label);
+    void setLabel(std::string&&) = delete;
     // Deletes the host prompt; the owner then frees the object. A second call does nothing.
     void release();
 

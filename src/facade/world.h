@@ -30,13 +30,14 @@ Position rightDirection(std::int32_t entity);
 Position groundPosition(const Position& p);
 std::uint32_t currentWeapon(std::int32_t ped, std::int32_t extra);
 
-// Actions.
+// Actions. A ped or object is 0 when its model did not load within 5 s (logged) or the host
+// made none; nothing is then set up.
 std::int32_t spawnPed(const char* modelName, const Position& p);
 std::int32_t createObject(std::uint32_t model, const Position& p, float heading, bool flagA, bool visible);
 void giveWeapon(std::int32_t ped, std::uint32_t weapon, std::int32_t ammunition, bool equip);
 void speakLine(std::int32_t ped, const char* line, const char* voice);
-void playAnimation(std::int32_t ped, const char* clip, const char* dictionary, std::int32_t duration, float blendIn,
-                   float blendOut, std::int32_t flags);
+void playAnimation(std::int32_t ped, const char* clip, const char* dictionary, std::int32_t duration,
+                   float blendIn, float blendOut, std::int32_t flags);
 // 0 when the prop set did not load within 2000 ms.
 std::int32_t spawnPropset(const Position& p, std::uint32_t propsetHash, float heading);
 std::int32_t findPropsetEntity(std::int32_t propset, std::uint32_t model);

@@ -3,6 +3,7 @@
 
 #include "core/log_file.h"
 #include "core/named_timer.h"
+#include "facade/wait_limit.h"
 #include "host/ops/animation.h"
 #include "host/ops/entities.h"
 #include "host/ops/math.h"
@@ -26,9 +27,21 @@ void requestModel(std::uint32_t model) {
     ops::requestModel(model, 0);
 }
 
-void waitForModel(std::uint32_t model) {
-    while (!modelLoaded(model))
+constexpr std::int32_t modelLimitMs = 5000;
+constexpr std::int32_t dictionaryLimitYields = 80; // of 25 ms: the stopwatch's two seconds at most
+
+// False when the model did not load within the limit (logged). A frame is longer than 4 ms, so
+// the count of yields ends the wait only when the host's clock has stopped.
+bool waitForModel(std::uint32_t model) {
+    WaitLimit limit(modelLimitMs, modelLimitMs / 4);
+    while (!modelLoaded(model)) {
+        if (limit.reached()) {
+            LogFile::write("failed to load model: " + std::to_string(static_cast<std::int32_t>(model)));
+            return false;
+        }
         scriptWait(0);
+    }
+    return true;
 }
 
 bool dictionaryLoaded(const char* dictionary) {
@@ -59,8 +72,9 @@ std::uint32_t currentWeapon(std::int32_t ped, std::int32_t extra) {
 std::int32_t spawnPed(const char* modelName, const Position& p) {
     const std::uint32_t model = hashName(modelName);
     requestModel(model);
-    waitForModel(model);
+    if (!waitForModel(model)) return 0;
     const std::int32_t ped = ops::createPedAt(model, p, 0.0f, 0, 0, 0, 0);
+    if (ped == 0) return 0;
     ops::setPedSetting(ped, 130, 0);
     ops::finishPedSetUp(ped, 1);
     return ped;
@@ -68,8 +82,9 @@ std::int32_t spawnPed(const char* modelName, const Position& p) {
 
 std::int32_t createObject(std::uint32_t model, const Position& p, float heading, bool flagA, bool visible) {
     if (!modelLoaded(model)) requestModel(model);
-    waitForModel(model);
+    if (!waitForModel(model)) return 0;
     const std::int32_t object = ops::createObjectAt(model, p, 0, 0, flagA ? 0 : 1, 0, 0);
+    if (object == 0) return 0;
     ops::setEntityHeading(object, heading);
     ops::setObjectSetting(object, flagA ? 1 : 0);
     ops::setEntityVisible(object, visible ? 1 : 0);
@@ -106,9 +121,12 @@ void playAnimation(std::int32_t ped, const char* clip, const char* dictionary, s
     if (!dictionaryLoaded(dictionary)) requestDictionary(dictionary);
     Stopwatch stopwatch;
     stopwatch.start();
-    for (;;) {
+    // A calendar set back while waiting would hold the stopwatch below its second: the yields end
+    // it then.
+    for (std::int32_t yields = 0;; ++yields) {
         if (dictionaryLoaded(dictionary)) break;
-        if (stopwatch.elapsed() > 1.0) break;
+        const double elapsed = stopwatch.elapsed();
+        if (elapsed > 1.0 || elapsed < 0.0 || yields >= dictionaryLimitYields) break;
         requestDictionary(dictionary);
         scriptWait(25);
     }

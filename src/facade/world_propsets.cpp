@@ -1,8 +1,8 @@
 // Prop sets: spawning within a load limit, and finding one of their objects.
 #include "facade/world.h"
 
-#include "core/host_clock.h"
 #include "core/log_file.h"
+#include "facade/wait_limit.h"
 #include "host/ops/entities.h"
 #include "host/ops/propsets.h"
 
@@ -20,9 +20,10 @@ bool propsetLoaded(std::uint32_t hash) {
 
 std::int32_t spawnPropset(const Position& p, std::uint32_t propsetHash, float heading) {
     ops::requestPropset(propsetHash);
-    const std::uint32_t t0 = hostClockMs();
+    constexpr std::int32_t limitMs = 2000;
+    WaitLimit limit(limitMs, limitMs / 4);
     while (!propsetLoaded(propsetHash)) {
-        if (static_cast<std::int32_t>(hostClockMs() - t0) > 2000) break;
+        if (limit.reached()) break;
         ops::requestPropset(propsetHash);
         scriptWait(0);
     }

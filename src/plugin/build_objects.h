@@ -2,8 +2,8 @@
 
 namespace rs {
 
-// Start-up steps 10 to 14: the locations, the towns, the station, the rewards and the manager,
-// in that order.
+// Start-up's second half, once the data is loaded: the locations, the towns, the station, the
+// rewards and the manager, in that order.
 void createActivityObjects();
 
 } // namespace rs

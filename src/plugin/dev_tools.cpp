@@ -1,5 +1,7 @@
 #include "plugin/dev_tools.h"
 
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
 #include "activity/rillstone_manager.h"
 #include "core/float_text.h"
 #include "core/log_file.h"
@@ -13,9 +15,8 @@
 #include "host/ops/player.h"
 #include "host/ops/propsets.h"
 #include "plugin/process_objects.h"
+#include "plugin/reload.h"
 #include "speech/playables.h"
-#include "station/gold_stand_interface.h"
-#include "station/gold_stand_locations.h"
 
 #include <cstdio>
 
@@ -25,6 +26,7 @@ namespace {
 
 constexpr std::uint32_t keyF1 = 112;
 constexpr std::uint32_t keyF3 = 114;
+constexpr std::uint32_t keyF5 = 116;
 constexpr std::uint32_t keyK = 75;
 constexpr std::uint32_t keyN = 78;
 constexpr std::uint32_t keyX = 88;
@@ -113,11 +115,22 @@ void fillCradle() {
     station->setMaterialLevel(1.0f);
 }
 
+// The last test ped goes back to the game: one N press holds one ped, not one more each time.
+void releaseTestPed() {
+    ProcessObjects& p = processObjects();
+    if (p.testPed == 0) return;
+    if (ops::entityExists(p.testPed)) ops::releasePed(&p.testPed);
+    p.testPed = 0;
+}
+
 void spawnTestPed() {
+    releaseTestPed();
     const std::int32_t ped =
         spawnPed("G_M_M_UniCriminals_01", pointAhead(entityPosition(process().playerPed)));
+    if (ped == 0) return;
     ops::setPedSetting(ped, 6, 1);
     ops::writeIntDecorator(ped, "honor_override", 0);
+    processObjects().testPed = ped;
 }
 
 } // namespace
@@ -128,6 +141,7 @@ void toggleDevTools() {
         showMessage("Debug tools OFF");
         ops::setDevModeSwitch(p.playerPed, 0);
         ops::devModeOff(5);
+        releaseTestPed();
         p.devToolsEnabled = false;
     } else {
         showMessage("Debug tools ON");
@@ -147,6 +161,7 @@ void devToolsFrame() {
     if (released(keyX)) playTestConversation();
     if (released(keyK)) fillCradle();
     if (released(keyN)) spawnTestPed();
+    if (released(keyF5)) reloadDataFiles();
 }
 
 } // namespace rs

@@ -1,8 +1,8 @@
 #include "plugin/process_objects.h"
 
+#include "activity/gold_stand_interface.h"
 #include "activity/rewards_generator.h"
 #include "activity/rillstone_manager.h"
-#include "station/gold_stand_interface.h"
 
 namespace rs {
 

@@ -3,12 +3,13 @@
 // sees them all.
 #pragma once
 
+#include "activity/gold_stand_locations.h"
 #include "activity/script_events.h"
 #include "core/process.h"
 #include "data/data_files.h"
 #include "facade/facade_objects.h"
+#include "plugin/error_report.h"
 #include "speech/playables.h"
-#include "station/gold_stand_locations.h"
 #include "world/world_knowledge.h"
 
 #include <cstdint>
@@ -20,6 +21,7 @@ namespace rs {
 class GoldStandInterface;
 class RewardsGenerator;
 class RillstoneManager;
+class RobberyInteraction;
 
 struct ProcessObjects : ProcessState,
                         DataFiles,
@@ -36,10 +38,16 @@ struct ProcessObjects : ProcessState,
     std::unique_ptr<GoldStandInterface> station;
     std::unique_ptr<RewardsGenerator> rewards;
     std::unique_ptr<RillstoneManager> manager;
+    // Made and owned by the manager with each station interface; null without one.
+    RobberyInteraction* robbery = nullptr;
 
     std::int32_t testPropset = 0;
-    // Last error reported outside the guarded frame block, so a recurring one is shown once.
-    std::string lastUnguardedError;
+    // The developer mode's N ped, held until the next is made or the mode goes off.
+    std::int32_t testPed = 0;
+    // Errors escaping a frame: from its guarded block, the developer frame and the F2 check.
+    ErrorReport frameErrors;
+    ErrorReport devFrameErrors;
+    ErrorReport devToggleErrors;
 };
 
 ProcessObjects& processObjects();

@@ -3,13 +3,13 @@
 #include "activity/rillstone_manager.h"
 #include "core/log_file.h"
 #include "core/named_timer.h"
-#include "data/data_files.h"
 #include "data/settings.h"
 #include "facade/text.h"
 #include "host/ops/decorators.h"
 #include "host/ops/player.h"
 #include "plugin/build_objects.h"
 #include "plugin/dev_tools.h"
+#include "plugin/load_data.h"
 #include "plugin/process_objects.h"
 #include "speech/playables.h"
 
@@ -34,22 +34,6 @@ std::string fatalNotice(const std::exception& error) {
     return text;
 }
 
-void report(const std::string& notice) {
-    LogFile::write("Something wrong happened");
-    LogFile::write(notice);
-    showMessage(notice);
-}
-
-// An error outside the guarded block (a non-numeric "DevTools" read every frame) is reported
-// like a guarded one, but only when its text changes, so screen and log are not flooded.
-void reportUnguardedError(const std::exception& error) {
-    std::string notice = fatalNotice(error);
-    std::string& lastShown = processObjects().lastUnguardedError;
-    if (notice == lastShown) return;
-    report(notice);
-    lastShown = std::move(notice);
-}
-
 } // namespace
 
 bool startUp() {
@@ -59,10 +43,7 @@ bool startUp() {
     LogFile::write("Rillstone - 1.0.0\n"
                    "if you want to report an issue, please attach this file's contents.\n" +
                    std::string(75, '='));
-    processObjects().settings->load(dataFilePath("Settings.ini"), {{"DevTools", "0"}, {"BlipsMode", "1"}});
-    scriptWait(100);
-    if (!loadDataFiles()) return false;
-    scriptWait(100);
+    if (!loadData()) return false;
     ops::registerDecorator("SH_Rillstone_loot_item", 3);
     ops::registerDecorator("SH_Rillstone_loot_money", 3);
     createActivityObjects();
@@ -74,23 +55,28 @@ void runFrame() {
     ProcessObjects& p = processObjects();
     p.playerPed = readPlayerPed();
     p.frameTexts.beginFrame();
+    // A bad value in the data throws on every frame it is read: each report logs and shows a
+    // text once and counts its repeats.
     try {
         advancePlayables();
         flushHelpText();
         if (p.manager) p.manager->update();
+        p.frameErrors.noError();
     } catch (const std::exception& error) {
-        report(fatalNotice(error));
+        p.frameErrors.report(fatalNotice(error));
     }
     // Guarded apart, so that a fault in the developer frame cannot keep F2 from switching it off.
     try {
         if (p.devToolsEnabled) devToolsFrame();
+        p.devFrameErrors.noError();
     } catch (const std::exception& error) {
-        reportUnguardedError(error);
+        p.devFrameErrors.report(fatalNotice(error));
     }
     try {
         if (p.settings->getBool("DevTools") && p.keyboard.wasReleased(keyF2, true)) toggleDevTools();
+        p.devToggleErrors.noError();
     } catch (const std::exception& error) {
-        reportUnguardedError(error);
+        p.devToggleErrors.report(fatalNotice(error));
     }
     scriptWait(0);
 }

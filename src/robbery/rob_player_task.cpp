@@ -4,12 +4,14 @@
 #include "core/process.h"
 #include "facade/inventory.h"
 #include "facade/world.h"
+#include "host/ops/clock.h"
 #include "host/ops/decorators.h"
 #include "host/ops/inventory.h"
 #include "host/ops/peds.h"
 #include "host/ops/player.h"
 #include "host/ops/tasks.h"
 #include "host/script_hook.h"
+#include "robbery/ped_presence.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +33,7 @@ void RobPlayerTask::step() {
     const std::int32_t player = process().playerPed;
     switch (state_) {
     case Begin:
-        if (ops::isPedDead(ped_)) {
+        if (pedDeadOrGone(ped_)) {
             state_ = Done;
             return;
         }
@@ -43,26 +45,28 @@ void RobPlayerTask::step() {
         state_ = Pause;
         return;
     case Pause:
-        state_ = ops::isPedDead(ped_) ? Done : ApproachPlayer;
+        state_ = pedDeadOrGone(ped_) ? Done : ApproachPlayer;
         return;
     case ApproachPlayer:
         if (playerArmed()) return attack("RobPlayerTask: player is armed, attacking");
         // A leader killed on the way would never come within reach.
-        if (ops::isPedDead(ped_)) {
+        if (pedDeadOrGone(ped_)) {
             state_ = Done;
             return;
         }
         if (distanceBetweenEntities(player, ped_) > holdUpDistance) return;
         speakLine(ped_, "AMBUSH_NR1_ROBSTART", nullptr);
         ops::startRobbingPed(ped_, player, 0, 0, -1);
+        holdUpStartMs_ = ops::gameClockMs();
         state_ = AwaitHoldUp;
         return;
     case AwaitHoldUp:
         if (playerArmed())
             return attack("RobPlayerTask: player is armed during robbery interaction, attacking");
-        if (ops::isPedDead(ped_))
+        if (pedDeadOrGone(ped_))
             state_ = Done;
-        else if (ops::isHeldUp(player))
+        // A player who surrenders stands still and never goes limp: the hold-up has its time.
+        else if (ops::isRagdoll(player) || ops::gameClockMs() - holdUpStartMs_ >= holdUpMs)
             state_ = TakeLoot;
         return;
     case TakeLoot:
@@ -84,7 +88,7 @@ void RobPlayerTask::takeLoot() {
     const std::int32_t player = process().playerPed;
     scriptWait(500);
     // Killed during the wait: a dead man takes nothing.
-    if (ops::isPedDead(ped_)) return;
+    if (pedDeadOrGone(ped_)) return;
     ops::endCurrentActivity(ped_, 0, 0);
     speakLine(ped_, "AMBUSH_NR1_ROBEND", nullptr);
     if (amountCents_ > 0) {
@@ -95,11 +99,17 @@ void RobPlayerTask::takeLoot() {
                       static_cast<double>(taken) / 100.0);
         LogFile::write(text);
         changeMoneyCents(-taken, true);
-        ops::writeIntDecorator(ped_, "SH_Rillstone_loot_money", taken);
+        if (!ops::writeIntDecorator(ped_, "SH_Rillstone_loot_money", taken)) {
+            LogFile::write("RobPlayerTask: the game refused the money decorator, the robbery keeps it");
+            keptMoneyCents_ = taken;
+        }
     }
     if (itemHash_ != 0 && removeInventoryItem(player, itemHash_, 1, "inventory_items", 0, true)) {
         LogFile::write("RobPlayerTask: item robbed: " + std::to_string(static_cast<std::int32_t>(itemHash_)));
-        ops::writeIntDecorator(ped_, "SH_Rillstone_loot_item", static_cast<std::int32_t>(itemHash_));
+        if (!ops::writeIntDecorator(ped_, "SH_Rillstone_loot_item", static_cast<std::int32_t>(itemHash_))) {
+            LogFile::write("RobPlayerTask: the game refused the item decorator, the robbery keeps it");
+            keptItem_ = itemHash_;
+        }
     }
 }
 

@@ -1,21 +1,28 @@
 #include "robbery/robbery_interaction.h"
 
+#include "activity/gold_stand_interface.h"
+#include "core/host_clock.h"
 #include "core/log_file.h"
 #include "core/named_timer.h"
 #include "core/process.h"
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
 #include "facade/inventory.h"
+#include "facade/item_notice.h"
 #include "facade/text.h"
 #include "facade/world.h"
 #include "host/ops/decorators.h"
+#include "host/ops/entities.h"
+#include "host/ops/models.h"
 #include "host/ops/peds.h"
 #include "host/ops/player.h"
 #include "host/ops/tasks.h"
 #include "host/script_hook.h"
+#include "robbery/ped_presence.h"
 #include "robbery/rob_player_task.h"
-#include "station/gold_stand_interface.h"
 #include "world/world_knowledge.h"
+
+#include <algorithm>
 
 namespace rs {
 
@@ -31,6 +38,7 @@ constexpr std::uint32_t keyZ = 90;
 constexpr float leaderHoldUpRange = 3.5f;
 constexpr float robberHoldUpRange = 5.0f;
 constexpr float handsUpRange = 4.0f;
+constexpr std::int32_t maxPanningMs = 24 * 60 * 60 * 1000;
 
 NamedTimer& robberyTimer() {
     return NamedTimer::get(timerName);
@@ -66,13 +74,23 @@ RobberyInteraction::RobberyInteraction(GoldStandInterface* station)
 
 RobberyInteraction::~RobberyInteraction() = default;
 
+void RobberyInteraction::relabelPrompts() {
+    surrenderPrompt_.setLabel(langFile().getString("prompts.surrender"));
+    reachForWeaponPrompt_.setLabel(langFile().getString("prompts.reach_for_weapon"));
+}
+
 void RobberyInteraction::update() {
     if (!station_->isActive()) {
         setState(campState, 0);
+        panningMs_ = 0;
+        panHeldLastFrame_ = false;
         // Once the robbers exist the robbery runs to its end without the station: a player who
         // chases the leader beyond the station's range must still get the goods back, and the
         // robbers must still be released.
         if (robbers_.empty()) {
+            // A trigger cut off before any robber was made: no station to rob, no robbery, and
+            // none the moment the next station stands.
+            if (state_ != Idle) noStationToRob();
             hidePrompts();
             return;
         }
@@ -113,18 +131,35 @@ void RobberyInteraction::idle() {
     if (getState(campState) != 0) return;
     if (waitSeconds_ == 0) waitSeconds_ = randomInt(3, 15) * 60;
     if (!station_->isPanAttached()) {
-        // The delay counts only time spent holding the pan without a break.
         hidePrompts();
-        robberyTimer().restart();
+        panHeldLastFrame_ = false;
         return;
     }
+    countPanning();
     ProcessState& p = process();
     if (p.devToolsEnabled && p.keyboard.wasReleased(keyZ, true)) {
         state_ = CreatingRobbers;
         return;
     }
     const bool facing = facingTestPasses(ops::facingTestHeading());
-    if (robberyTimer().elapsedSeconds() > waitSeconds_ && facing) state_ = CreatingRobbers;
+    if (panningMs_ / 1000 > waitSeconds_ && facing) state_ = CreatingRobbers;
+}
+
+// The delay counts the time spent panning at this station: it runs while the pan is in hand,
+// stands while it is not (every batch puts it back into the cradle) and starts again with the
+// next station.
+void RobberyInteraction::countPanning() {
+    if (station_->propset() != panningStation_) {
+        panningStation_ = station_->propset();
+        panningMs_ = 0;
+        panHeldLastFrame_ = false;
+    }
+    const std::uint32_t now = hostClockMs();
+    // A clock that ran back adds nothing; the sum stops well short of overflowing.
+    const std::int32_t step = static_cast<std::int32_t>(now - panHeldSinceMs_);
+    if (panHeldLastFrame_ && step > 0) panningMs_ = std::min(panningMs_ + step, maxPanningMs);
+    panHeldSinceMs_ = now;
+    panHeldLastFrame_ = true;
 }
 
 void RobberyInteraction::createRobbers() {
@@ -143,8 +178,20 @@ void RobberyInteraction::createRobbers() {
         const Position right = rightDirection(player());
         const Position at = addPositions(subtractPositions(p, scalePosition(forward, place.back)),
                                          scalePosition(right, place.side));
-        addRobber(spawnPed(robberModel, at));
+        // A ped the game did not make is no robber. A model that did not load will not load for
+        // the next one either: another five seconds' wait would only freeze the game again.
+        const std::int32_t ped = spawnPed(robberModel, at);
+        if (ped != 0)
+            addRobber(ped);
+        else if (!ops::isModelLoaded(hashName(robberModel)))
+            break;
     }
+    if (robbers_.empty()) {
+        LogFile::write("RobberyInteraction: robbers could not be created");
+        return callOff();
+    }
+    // The station went while the robbers' model loaded: they are let go unused.
+    if (!station_->isActive()) return noStationToRob();
     LogFile::write("RobberyInteraction: enemies created");
     scriptWait(500);
     for (const std::int32_t robber : robbers_) {
@@ -195,7 +242,7 @@ void RobberyInteraction::approach() {
     }
     // A leader killed on the way never comes within reach: the others fight, and the robbery
     // ends as it does when he dies before the getaway.
-    if (ops::isPedDead(leader_)) {
+    if (pedDeadOrGone(leader_)) {
         LogFile::write("RobberyInteraction: leader died on the way");
         state_ = Robbing;
         return;
@@ -215,6 +262,11 @@ void RobberyInteraction::handsUp() {
 }
 
 void RobberyInteraction::waitForPanDown() {
+    // Nobody is left to hold the player up.
+    if (pedDeadOrGone(leader_)) {
+        state_ = Robbing;
+        return;
+    }
     if (station_->isPanAttached()) {
         ops::endCurrentActivity(player(), 1, 1);
         return;
@@ -263,8 +315,9 @@ void RobberyInteraction::rob() {
     if (robTask_) {
         robTask_->tick();
         if (robTask_->isRunning()) return;
+        rememberLoot();
     }
-    if (ops::isPedDead(leader_) || ops::isPedFighting(leader_, player())) allAttack();
+    if (pedDeadOrGone(leader_) || ops::isPedFighting(leader_, player())) allAttack();
     reachForWeaponPrompt_.hide();
     state_ = Fighting;
 }
@@ -273,7 +326,7 @@ void RobberyInteraction::fight() {
     hidePrompts();
     for (const std::int32_t robber : robbers_) {
         const bool stillFighting =
-            !ops::isPedDead(robber) && ops::isPedFighting(robber, player()) && !ops::isOutOfFight(robber);
+            !pedDeadOrGone(robber) && ops::isPedFighting(robber, player()) && !ops::isOutOfFight(robber);
         if (stillFighting) return;
     }
     LogFile::write("RobberyInteraction: combat has ended");
@@ -282,6 +335,9 @@ void RobberyInteraction::fight() {
 
 void RobberyInteraction::startGetaway() {
     station_->setRobberyInProgress(false);
+    // Looted during the fight: wherever the player is now, the goods come back.
+    if (ops::hasBeenLooted(leader_)) return lootedLeader();
+    if (!ops::entityExists(leader_)) return leaderGone();
     if (ops::isPedDead(leader_)) {
         // A dead leader who took something keeps it for the player to loot back: the getaway's
         // own end (loot, or the player gone far enough) ends the robbery.
@@ -303,31 +359,79 @@ void RobberyInteraction::startGetaway() {
 }
 
 void RobberyInteraction::getaway() {
+    // The loot first: a leader looted far away has still been looted.
+    if (ops::hasBeenLooted(leader_)) return lootedLeader();
+    if (!ops::entityExists(leader_)) return leaderGone();
     const float escape = static_cast<float>(generalMetaFile().getInt("robbery.leader_despawn_distance", 200));
     if (distanceBetweenEntities(player(), leader_) > escape) {
         LogFile::write("RobberyInteraction: robbers got away, cleaning up");
-        return finish();
-    }
-    if (ops::hasBeenLooted(leader_)) {
-        LogFile::write("RobberyInteraction: bandit laeders looted, terminating");
-        returnLoot();
         finish();
     }
 }
 
+void RobberyInteraction::lootedLeader() {
+    LogFile::write("RobberyInteraction: bandit laeders looted, terminating");
+    returnLoot();
+    finish();
+}
+
+// The game removed the leader: he can be neither looted nor followed. What he took goes back to
+// the player, as looting him would have given it.
+void RobberyInteraction::leaderGone() {
+    LogFile::write("RobberyInteraction: leader gone, cleaning up");
+    giveBack(lootCents_, lootItem_);
+    finish();
+}
+
+// Read back from the leader as the rob task wrote it, while he is there to read; what the game
+// refused to write on him, the task kept.
+void RobberyInteraction::rememberLoot() {
+    if (ops::entityExists(leader_)) {
+        lootCents_ = ops::readIntDecorator(leader_, "SH_Rillstone_loot_money");
+        lootItem_ = static_cast<std::uint32_t>(ops::readIntDecorator(leader_, "SH_Rillstone_loot_item"));
+    }
+    if (robTask_ && robTask_->keptMoneyCents()) lootCents_ = *robTask_->keptMoneyCents();
+    if (robTask_ && robTask_->keptItem()) lootItem_ = *robTask_->keptItem();
+}
+
+// What the leader took, as written on him, or as the task kept it when the game refused the write.
+std::int32_t RobberyInteraction::takenCents() const {
+    if (robTask_ && robTask_->keptMoneyCents()) return *robTask_->keptMoneyCents();
+    return ops::readIntDecorator(leader_, "SH_Rillstone_loot_money");
+}
+
+std::uint32_t RobberyInteraction::takenItem() const {
+    if (robTask_ && robTask_->keptItem()) return *robTask_->keptItem();
+    return static_cast<std::uint32_t>(ops::readIntDecorator(leader_, "SH_Rillstone_loot_item"));
+}
+
 bool RobberyInteraction::leaderCarriesLoot() const {
-    return ops::readIntDecorator(leader_, "SH_Rillstone_loot_money") > 0 ||
-           ops::readIntDecorator(leader_, "SH_Rillstone_loot_item") != 0;
+    return takenCents() > 0 || takenItem() != 0;
 }
 
 void RobberyInteraction::returnLoot() {
     // Both were written in whole units by the task; a decorator never written reads 0 and gives
     // nothing back.
-    const std::int32_t cents = ops::readIntDecorator(leader_, "SH_Rillstone_loot_money");
+    giveBack(takenCents(), takenItem());
+}
+
+void RobberyInteraction::giveBack(std::int32_t cents, std::uint32_t item) {
     if (cents > 0) changeMoneyCents(cents, true);
-    const std::int32_t item = ops::readIntDecorator(leader_, "SH_Rillstone_loot_item");
-    if (item != 0)
-        addInventoryItem(player(), static_cast<std::uint32_t>(item), 1, "inventory_items", 0, true);
+    if (item == 0) return;
+    // Refused (a full stack): the player is told, as for a find that does not fit.
+    if (!addInventoryItem(player(), item, 1, "inventory_items", 0, true)) showItemNotAddedNotice(item);
+}
+
+void RobberyInteraction::noStationToRob() {
+    LogFile::write("RobberyInteraction: no station to rob, robbery called off");
+    callOff();
+}
+
+// No robbery after all: nothing of it stays, and this station may still have one, after a newly
+// drawn delay.
+void RobberyInteraction::callOff() {
+    finish();
+    setState(campState, 0);
 }
 
 void RobberyInteraction::finish() {
@@ -339,17 +443,23 @@ void RobberyInteraction::cleanUp() {
     hidePrompts();
     robberyTimer().restart();
     for (const std::int32_t robber : robbers_) {
+        // One the game removed is no longer ours to release.
+        if (!ops::entityExists(robber)) continue;
         std::int32_t handle = robber;
         ops::releasePed(&handle);
     }
     robbers_.clear();
     leader_ = 0;
+    lootCents_ = 0;
+    lootItem_ = 0;
     if (robberGroup_ != 0) {
         ops::removePedGroup(robberGroup_);
         robberGroup_ = 0;
     }
     waitSeconds_ = 0;
     robberyTimer().restart();
+    panningMs_ = 0;
+    panHeldLastFrame_ = false;
     robTask_.reset();
     LogFile::write("RobberyInteraction: clean up finished");
 }

@@ -33,6 +33,8 @@ class RobberyInteraction : public Executable {
     ~RobberyInteraction() override;
 
     void update() override;
+    // The labels from Lang.dat again, after it was reloaded.
+    void relabelPrompts();
     void addRobber(std::int32_t ped);
     void cleanUp();
 
@@ -40,12 +42,14 @@ class RobberyInteraction : public Executable {
     const std::vector<std::int32_t>& robbers() const { return robbers_; }
     std::int32_t leader() const { return leader_; }
     std::int32_t waitSeconds() const { return waitSeconds_; }
+    std::int32_t panningMs() const { return panningMs_; }
     const RobPlayerTask* robTask() const { return robTask_.get(); }
     const Prompt& surrenderPrompt() const { return surrenderPrompt_; }
 
   private:
     void hidePrompts();
     void idle();
+    void countPanning();
     void createRobbers();
     void approach();
     void handsUp();
@@ -56,10 +60,18 @@ class RobberyInteraction : public Executable {
     void startGetaway();
     void getaway();
     bool leaderCarriesLoot() const;
+    void lootedLeader();
+    void leaderGone();
+    void rememberLoot();
+    std::int32_t takenCents() const;
+    std::uint32_t takenItem() const;
     void returnLoot();
+    void giveBack(std::int32_t cents, std::uint32_t item);
     void holdPlayerUp(std::int32_t robber);
     void allAttack();
     void finish();
+    void callOff();
+    void noStationToRob();
 
     GoldStandInterface* station_;
     std::vector<std::int32_t> robbers_;
@@ -68,6 +80,14 @@ class RobberyInteraction : public Executable {
     std::unique_ptr<RobPlayerTask> robTask_;
     std::int32_t state_ = Idle;
     std::int32_t waitSeconds_ = 0;
+    // Time spent panning at the station panningStation_ (its prop set), for the trigger delay.
+    std::int32_t panningMs_ = 0;
+    std::int32_t panningStation_ = 0;
+    std::uint32_t panHeldSinceMs_ = 0;
+    bool panHeldLastFrame_ = false;
+    // What the leader carries, as read back when the rob task ended.
+    std::int32_t lootCents_ = 0;
+    std::uint32_t lootItem_ = 0;
     Prompt surrenderPrompt_;
     Prompt reachForWeaponPrompt_;
 };

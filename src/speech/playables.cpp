@@ -10,6 +10,13 @@
 
 namespace rs {
 
+namespace {
+
+// Frames of at least 4 ms: the limit by count when the host's clock stands still.
+constexpr std::int32_t itemLimitFrames = AsyncConversation::itemLimitMs / 4;
+
+} // namespace
+
 void AsyncSpeechLine::play() {
     switch (phase_) {
     case Idle:
@@ -41,7 +48,10 @@ void AsyncConversationDelay::play() {
         return;
     }
     const double t = ops::frameTimingValue();
-    const double x = static_cast<double>(remaining_) - 1.0 / t;
+    // A timing value that is not positive would hold the pause or lengthen it: such a frame
+    // counts as the smallest step.
+    const double step = t > 0.0 ? 1.0 / t : 1.0;
+    const double x = static_cast<double>(remaining_) - step;
     // A NaN or a step below zero ends the delay; a negative timing value cannot overflow it.
     if (x >= 0.0)
         remaining_ = x < static_cast<double>(std::numeric_limits<std::int32_t>::max())
@@ -53,17 +63,26 @@ void AsyncConversationDelay::play() {
 
 void AsyncConversation::play() {
     if (!isPlaying()) {
+        // Finished is for good.
+        if (finished_) return;
         index_ = 0;
+        itemLimit_.emplace(itemLimitMs, itemLimitFrames);
         return;
     }
-    if (static_cast<std::size_t>(index_) >= items_.size()) {
-        finished_ = true;
-        index_ = -1;
-        return;
-    }
+    if (static_cast<std::size_t>(index_) >= items_.size()) return finish();
+    if (itemLimit_ && itemLimit_->reached()) return finish();
     IAsyncPlayable& item = *items_[static_cast<std::size_t>(index_)];
     item.play();
-    if (!item.isPlaying()) ++index_;
+    if (!item.isPlaying()) {
+        ++index_;
+        itemLimit_.emplace(itemLimitMs, itemLimitFrames);
+    }
+}
+
+void AsyncConversation::finish() {
+    finished_ = true;
+    index_ = -1;
+    itemLimit_.reset();
 }
 
 void AsyncConversation::addLine(std::int32_t ped, const char* lineName, std::int32_t delayLength) {

@@ -1,8 +1,11 @@
 // Conversations of speech lines and pauses, advanced one step per frame without blocking.
 #pragma once
 
+#include "facade/wait_limit.h"
+
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace rs {
@@ -53,9 +56,12 @@ class AsyncConversationDelay : public IAsyncPlayable {
     std::int32_t remaining_ = -1;
 };
 
-// Its items played in order, the next one starting in the frame after the last ended.
+// Its items played in order, the next one starting in the frame after the last ended. An item
+// still playing 30 s after it started (a speaker who never falls silent) ends the conversation.
 class AsyncConversation : public IAsyncPlayable {
   public:
+    static constexpr std::int32_t itemLimitMs = 30000;
+
     void play() override;
     bool isPlaying() const override { return !finished_ && index_ >= 0; }
     // A delay follows the line only when delayLength is above 0.
@@ -64,9 +70,12 @@ class AsyncConversation : public IAsyncPlayable {
     std::size_t itemCount() const { return items_.size(); }
 
   private:
+    void finish();
+
     std::vector<std::unique_ptr<IAsyncPlayable>> items_;
     std::int32_t index_ = -1;
     bool finished_ = false;
+    std::optional<WaitLimit> itemLimit_; // of the item being played
 };
 
 // The speech floor's share of the process-wide objects: the conversations being played, in order

@@ -1,5 +1,7 @@
 #include "support/activity_fixture.h"
 
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
 #include "activity/rillstone_manager.h"
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
@@ -9,8 +11,6 @@
 #include "sim/player_record.h"
 #include "sim/screen_state.h"
 #include "sim/water_state.h"
-#include "station/gold_stand_interface.h"
-#include "station/gold_stand_locations.h"
 
 namespace testing_support {
 

@@ -1,5 +1,7 @@
 #include "support/robbery_fixture.h"
 
+#include "activity/gold_stand_interface.h"
+#include "activity/gold_stand_locations.h"
 #include "activity/rillstone_manager.h"
 #include "plugin/process_objects.h"
 #include "sim/core_state.h"
@@ -9,8 +11,6 @@
 #include "sim/inventory_state.h"
 #include "sim/ped_state.h"
 #include "sim/prompt_state.h"
-#include "station/gold_stand_interface.h"
-#include "station/gold_stand_locations.h"
 
 #include <cmath>
 #include <regex>
@@ -103,7 +103,7 @@ void RobberyTest::startRobberyNow() {
 }
 
 rs::RobberyInteraction& RobberyTest::robbery() {
-    return *rs::processObjects().manager->robbery();
+    return *rs::processObjects().robbery;
 }
 
 bool RobberyTest::runUntilState(State wanted, std::uint32_t maxMs) {

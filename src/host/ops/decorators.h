@@ -12,7 +12,8 @@ inline constexpr host::Operation<void(const char* name, std::int32_t type)> regi
     0x0B253D644E3C36B3};
 inline constexpr host::Operation<std::int32_t(std::int32_t entity, const char* name)> readIntDecorator{
     0x44DB62727762FD9B};
-inline constexpr host::Operation<void(std::int32_t entity, const char* name, std::int32_t value)>
+// False when the game refused the write (it then keeps nothing).
+inline constexpr host::Operation<bool(std::int32_t entity, const char* name, std::int32_t value)>
     writeIntDecorator{0xE88F4D7F52A6090F};
 
 } // namespace rs::ops

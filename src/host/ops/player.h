@@ -21,6 +21,7 @@ inline constexpr host::Operation<float()> facingTestHeading{0xC4ABF536048998AA};
 // The two tests of the player resisting during the hold-up countdown.
 inline constexpr host::Operation<bool(std::int32_t ped)> resistanceTestA{0xC5286FFC176F28A2};
 inline constexpr host::Operation<bool(std::int32_t ped)> resistanceTestB{0x57E457CD2C0FC168};
-inline constexpr host::Operation<bool(std::int32_t ped)> isHeldUp{0x47E4E977581C5B55};
+// True while the ped is limp (knocked down, falling): not a hold-up, which never makes it true.
+inline constexpr host::Operation<bool(std::int32_t ped)> isRagdoll{0x47E4E977581C5B55};
 
 } // namespace rs::ops

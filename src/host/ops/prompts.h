@@ -26,7 +26,8 @@ inline constexpr host::Operation<void(std::int32_t prompt)> deletePrompt{0x00EDE
 // Completion modes, one chosen at creation.
 inline constexpr host::Operation<void(std::int32_t prompt, std::int32_t on)> usePressMode{0xCC6656799977741B};
 inline constexpr host::Operation<void(std::int32_t prompt, std::int32_t on)> useHoldMode{0x94073D5CA3F16B7B};
-inline constexpr host::Operation<void(std::int32_t prompt, std::int32_t on)> useStandardHoldMode{
+// (prompt, hold type): the hash of one of the game's hold lengths, "SHORT_TIMED_EVENT" and its kin.
+inline constexpr host::Operation<void(std::int32_t prompt, std::uint32_t holdType)> useStandardHoldMode{
     0x74C7D7B72ED0D3CF};
 // (prompt, 20000, 5000).
 inline constexpr host::Operation<void(std::int32_t prompt, std::int32_t a, std::int32_t b)> useTimedMode{

@@ -17,11 +17,14 @@ inline constexpr host::Operation<bool(std::int32_t point)> scenarioPointExists{0
 // (point, 0) for the station's bucket blip, (point, 1) for the bucket's reach.
 inline constexpr host::Operation<Position(std::int32_t point, std::int32_t a)> scenarioPointCoordinates{
     0xA8452DD321607029};
-// Made right after a bucket point is created and when the station is cleaned up.
-inline constexpr host::Operation<void()> refreshScenarioPoints{0xD37401D78A929A49};
-// From the point to the point 2.0 further on every axis, with 0 and 6.
-inline constexpr host::Operation<void(Position from, Position to, std::int32_t a, std::int32_t b)>
-    markScenarioBox{0x1B5C85C612E5256E};
+// A scenario blocking area from the point to the point 2.0 further on every axis, with 0 and 6;
+// answers its handle (0: none). Only the script's own area is removed, by that handle: the game's
+// removal of every area (0xD37401D78A929A49) would undo other scripts' areas too.
+inline constexpr host::Operation<std::int32_t(Position from, Position to, std::int32_t a, std::int32_t b)>
+    addScenarioBlockingArea{0x1B5C85C612E5256E};
+inline constexpr host::Operation<bool(std::int32_t area)> scenarioBlockingAreaExists{0x91A5F9CBEBB9D936};
+inline constexpr host::Operation<void(std::int32_t area, bool b)> removeScenarioBlockingArea{
+    0x31D16B74C6E29D66};
 
 // The ped uses the point (picks the bucket up or puts it down):
 // (ped, point, 0, 1000, 1, 0, 0, 0, -1.0, 0).

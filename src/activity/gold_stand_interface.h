@@ -22,6 +22,9 @@ class GoldStandInterface {
     float materialLevel() const { return materialLevel_; }
     std::int32_t bucketPoint() const { return bucketPoint_; }
     bool robberyInProgress() const { return robberyInProgress_; }
+    // A new number for every station built (0 before the first): work begun at one station is
+    // told from the next even when no frame passed between them.
+    std::uint32_t stationNumber() const { return stationNumber_; }
     void setRobberyInProgress(bool flag) { robberyInProgress_ = flag; }
 
     // The prop set's objects, looked up again when the stored handle no longer names one.
@@ -50,12 +53,15 @@ class GoldStandInterface {
     std::int32_t propset() const { return propset_; }
     std::int32_t bucketBlip() const { return bucketBlip_; }
     std::int32_t cradleBlip() const { return cradleBlip_; }
+    std::int32_t blockingArea() const { return blockingArea_; }
 
   private:
     std::int32_t propsetObject(std::int32_t& handle, const char* model);
+    void removeBlockingArea();
 
     GoldStandLocation* location_ = nullptr;
     std::int32_t bucketPoint_ = 0;
+    std::int32_t blockingArea_ = 0; // the scenario blocking area at the bucket point; 0 = none
     std::int32_t pan_ = 0;
     std::int32_t cradle_ = 0;
     std::int32_t propset_ = 0;
@@ -66,6 +72,7 @@ class GoldStandInterface {
     std::int32_t bucketBlip_ = 0;
     std::int32_t cradleBlip_ = 0;
     bool robberyInProgress_ = false;
+    std::uint32_t stationNumber_ = 0;
 };
 
 } // namespace rs

@@ -1,17 +1,18 @@
-#include "station/gold_stand_interface.h"
+#include "activity/gold_stand_interface.h"
 
+#include "activity/gold_stand_locations.h"
 #include "core/float_text.h"
 #include "core/host_clock.h"
 #include "core/log_file.h"
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
 #include "facade/text.h"
+#include "facade/wait_limit.h"
 #include "facade/world.h"
 #include "host/ops/entities.h"
 #include "host/ops/map.h"
 #include "host/ops/propsets.h"
 #include "host/ops/scenarios.h"
-#include "station/gold_stand_locations.h"
 
 #include <cstdio>
 #include <string>
@@ -21,7 +22,7 @@ namespace rs {
 namespace {
 
 constexpr std::uint32_t guidanceBlipStyle = 0x0C19DA63;
-constexpr std::uint32_t propsetLoadLimitMs = 2000;
+constexpr std::int32_t propsetLoadLimitMs = 2000;
 
 bool objectExists(std::int32_t object) {
     return ops::entityExists(object);
@@ -100,6 +101,7 @@ bool GoldStandInterface::create(GoldStandLocation* spot) {
         LogFile::write("GoldStandInterface: propset could not be spawned");
         return false;
     }
+    ++stationNumber_;
     LogFile::write("GoldStandInterface: propset created. location id: " + std::to_string(spot->id) +
                    ", coords: " + positionText(spot->standPosition));
 
@@ -107,7 +109,8 @@ bool GoldStandInterface::create(GoldStandLocation* spot) {
     placeBucket(bucket, 0.0f);
 
     const std::uint32_t t0 = hostClockMs();
-    while (!ops::isPropsetReady(propset_) && hostClockMs() - t0 < propsetLoadLimitMs)
+    WaitLimit limit(propsetLoadLimitMs, propsetLoadLimitMs / 4);
+    while (!ops::isPropsetReady(propset_) && !limit.reached())
         scriptWait(0);
     LogFile::write("GoldStandInterface: propset loaded. took: " + std::to_string(hostClockMs() - t0));
 
@@ -145,7 +148,7 @@ void GoldStandInterface::cleanUp() {
     bucketPoint_ = 0;
     pan_ = 0;
     location_ = nullptr;
-    ops::refreshScenarioPoints();
+    removeBlockingArea();
 }
 
 void GoldStandInterface::setBucketLevel(float level) {
@@ -170,9 +173,16 @@ void GoldStandInterface::placeBucket(Position& position, float heading) {
         position = groundPosition(position);
     }
     bucketPoint_ = ops::createScenarioPoint(hashName(scenario), position, heading, 0, 0, 0);
-    ops::refreshScenarioPoints();
-    ops::markScenarioBox(position,
-                         Position{plus(position.x, 2.0), plus(position.y, 2.0), plus(position.z, 2.0)}, 0, 6);
+    removeBlockingArea();
+    blockingArea_ = ops::addScenarioBlockingArea(
+        position, Position{plus(position.x, 2.0), plus(position.y, 2.0), plus(position.z, 2.0)}, 0, 6);
+}
+
+// Only our own area, and only while the game still knows it: the handle may be gone already.
+void GoldStandInterface::removeBlockingArea() {
+    if (blockingArea_ != 0 && ops::scenarioBlockingAreaExists(blockingArea_))
+        ops::removeScenarioBlockingArea(blockingArea_, false);
+    blockingArea_ = 0;
 }
 
 void GoldStandInterface::addBucketBlip() {

@@ -1,6 +1,7 @@
 // The fixed spots where a gold stand station can be built, and their map blips.
 #pragma once
 
+#include "data/gold_stand_spots.h"
 #include "host/position.h"
 
 #include <cstdint>
@@ -63,8 +64,10 @@ struct StationObjects {
 // Defined by the top, which holds the one instance.
 StationObjects& stationObjects();
 
-// Creates the registry with the fourteen built-in spots.
+// Creates the registry with the spots of GoldStandLocations.dat (the fourteen built-in ones while
+// it is not loaded), in id order.
 void buildGoldStandLocations();
+void buildGoldStandLocations(const std::vector<GoldStandSpot>& spots);
 // A null record is ignored; an id already present is replaced and listed once more.
 void registerGoldStandLocation(std::unique_ptr<GoldStandLocation> record);
 GoldStandLocation* findGoldStandLocation(std::int32_t id);
