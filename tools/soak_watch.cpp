@@ -462,7 +462,7 @@ SoakWatch::Result SoakWatch::checkSight() {
         }
     }
     // The surrender prompt only while the robbers wait for it.
-    const rs::RobberyInteraction* robbery = manager->robbery();
+    const rs::RobberyInteraction* robbery = rs::processObjects().robbery;
     if (wrong.empty() && robbery != nullptr && !surrenderLabel_.empty() && view.shows(surrenderLabel_) &&
         robbery->state() != rs::RobberyInteraction::WaitingForSurrender)
         wrong = "the surrender prompt is shown in robbery state " + std::to_string(robbery->state());
@@ -483,8 +483,7 @@ SoakWatch::Result SoakWatch::checkSight() {
 }
 
 SoakWatch::Result SoakWatch::checkGoods() {
-    const rs::RillstoneManager* manager = rs::processObjects().manager.get();
-    const rs::RobberyInteraction* robbery = manager != nullptr ? manager->robbery() : nullptr;
+    const rs::RobberyInteraction* robbery = rs::processObjects().robbery;
     if (!robbing_) {
         demandedCents_ = -1;
         cashTaken_ = false;
@@ -553,7 +552,7 @@ void SoakWatch::watchCoverage() {
                          {P::ShowingFind, "ShowingFind"},
                          {P::ReturningPan, "ReturningPan"}});
     }
-    if (const rs::RobberyInteraction* robbery = manager->robbery()) {
+    if (const rs::RobberyInteraction* robbery = rs::processObjects().robbery) {
         using R = rs::RobberyInteraction;
         coverage_.watch("RobberyInteraction", [robbery] { return robbery->state(); },
                         {{R::Idle, "Idle"},
