@@ -34,8 +34,6 @@ int tool::soakCommand(const Args& args) {
             o.data = args[++k];
         else if (args[k] == "--no-faults")
             o.faults = false;
-        else if (args[k] == "--new-faults")
-            o.newFaults = true;
         else if (args[k] == "--calm")
             o.restless = false;
         else if (args[k] == "--log")
@@ -49,10 +47,10 @@ int tool::soakCommand(const Args& args) {
     std::fputs(formatSoakResult(o, result).c_str(), stdout);
     if (!result.passed) {
         std::fprintf(stderr, "the plug-in's log ends:\n%s", result.logTail.c_str());
-        std::fprintf(stderr, "%s\nreplay: rillstone soak --seed %llu --frames %llu%s%s%s\n",
+        std::fprintf(stderr, "%s\nreplay: rillstone soak --seed %llu --frames %llu%s%s\n",
                      result.failure.c_str(), static_cast<unsigned long long>(o.seed),
                      static_cast<unsigned long long>(result.counts.frames), o.faults ? "" : " --no-faults",
-                     o.newFaults ? " --new-faults" : "", o.restless ? "" : " --calm");
+                     o.restless ? "" : " --calm");
         return 1;
     }
     return 0;

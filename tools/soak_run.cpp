@@ -79,27 +79,29 @@ class AppendedText {
 
 } // namespace
 
-void setSoakFaults(sim::Faults& f, bool newFaults) {
+void setSoakFaults(sim::Faults& f) {
     using K = sim::FaultKind;
     // Per world frame of 20 ms.
     f.set(K::EntityVanishes, 1.0 / 30000);
     f.set(K::PropsetVanishes, 1.0 / 60000);
     f.set(K::RobberKilled, 1.0 / 1500);
     f.set(K::PlayerKilled, 1.0 / 90000);
+    f.set(K::PedRemoved, 1.0 / 3000);
+    f.set(K::CreationsFail, 1.0 / 100000);
+    f.set(K::PlayerTeleported, 1.0 / 150000);
     // Per call.
     f.set(K::PropsetNeverLoads, 0.1);
     f.set(K::AnimNeverLoads, 0.1);
     f.set(K::ModelSlowToLoad, 0.2);
+    f.set(K::ModelNeverLoads, 0.05);
     f.set(K::InventoryRefuses, 0.1);
     f.set(K::EventDropped, 0.1);
     f.set(K::EventTwice, 0.1);
     f.set(K::ZeroHandle, 0.03);
+    f.set(K::ZeroPed, 0.1);
     f.set(K::SequenceNeverEnds, 0.05);
-    if (!newFaults) return;
-    f.set(K::ModelNeverLoads, 0.05);
-    f.set(K::PedRemoved, 1.0 / 3000);
-    f.set(K::CreationsFail, 1.0 / 100000);
-    f.set(K::PlayerTeleported, 1.0 / 150000);
+    f.set(K::ScenarioNeverEnds, 0.05);
+    f.set(K::SpeakerNeverSilent, 0.1);
 }
 
 SoakResult runSoak(const SoakOptions& options) {
@@ -145,7 +147,7 @@ SoakResult runSoak(const SoakOptions& options) {
             if (folder.log().find("initialization completed, took: ") == std::string::npos)
                 return game.clockMs() - startedAtMs < 60000;
             // Faults from here on: start-up is not what is soaked.
-            if (options.faults) setSoakFaults(faults, options.newFaults);
+            if (options.faults) setSoakFaults(faults);
             watch = std::make_unique<SoakWatch>(game);
             player = std::make_unique<SoakPlayer>(
                 mix(options.seed, 5), (folder.root() / "Rillstone" / "Lang.dat").string(), options.restless);

@@ -19,9 +19,6 @@ struct SoakOptions {
     std::uint64_t frames = 10000;
     std::string data; // the data folder; the shipped one when empty
     bool faults = true;
-    // The faults the plug-in is not yet hardened against: a model that never loads, a ped
-    // removed, every creation failing for a while, the player teleported.
-    bool newFaults = false;
     bool restless = true;  // the player's restless input on top of the autopilot
     bool printLog = false; // the plug-in's whole log to stderr at the end
     // Every this many frames a line of progress goes to stderr (0: none).
@@ -41,7 +38,7 @@ struct SoakResult {
 };
 
 // The fault probabilities of a soak: per opportunity (sim/faults.h).
-void setSoakFaults(sim::Faults& faults, bool newFaults = false);
+void setSoakFaults(sim::Faults& faults);
 
 SoakResult runSoak(const SoakOptions& options);
 std::string formatSoakResult(const SoakOptions& options, const SoakResult& result);
