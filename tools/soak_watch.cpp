@@ -41,6 +41,8 @@ constexpr int graceFrames = 3;
 constexpr std::uint32_t graceMs = 15000;
 // After a station goes, time for what it leaves to be let go of before the objects are counted.
 constexpr std::uint32_t settleMs = 3000;
+// Longer than a test conversation lasts at most: two lines of 30 s each and their pauses.
+constexpr std::uint32_t conversationWindowLengthMs = 2 * rs::AsyncConversation::itemLimitMs + 5000;
 // After a robbery ends, time for its robbers and group to be let go of.
 constexpr std::uint32_t robberyCleanUpMs = 2000;
 constexpr const char* findItems[] = {"provision_gold_nugget", "provision_goldtooth", "provision_silvertooth"};
@@ -308,10 +310,18 @@ LiveObjects SoakWatch::liveObjects() const {
 }
 
 SoakWatch::Result SoakWatch::checkGrowth() {
+    const std::size_t conversations = rs::playableCount();
+    conversationsFloor_ = std::min(conversationsFloor_, conversations);
+    if (now() - conversationWindowMs_ >= conversationWindowLengthMs) {
+        previousConversationsFloor_ = conversationsFloor_;
+        conversationsFloor_ = conversations;
+        conversationWindowMs_ = now();
+    }
     if (!checkpointDue_ || stationActive() || robberyInProgress()) return std::nullopt;
     if (now() - stationDownMs_ < settleMs) return std::nullopt;
     checkpointDue_ = false;
-    const LiveObjects live = liveObjects();
+    LiveObjects live = liveObjects();
+    live.conversations = std::min(conversationsFloor_, previousConversationsFloor_);
     if (!baseline_) {
         baseline_ = live;
         stationsAtBaseline_ = static_cast<int>(counts_.stations);

@@ -109,6 +109,11 @@ class SoakWatch {
     bool checkpointDue_ = false;
     std::optional<LiveObjects> baseline_;
     int stationsAtBaseline_ = 0;
+    // The fewest conversations under way in this window of game time and the one before: a
+    // conversation ends within its items' limits (a speaker never silent holds each for 30 s),
+    // so one that outlives two windows was left behind.
+    std::size_t conversationsFloor_ = 0, previousConversationsFloor_ = 0;
+    std::uint32_t conversationWindowMs_ = 0;
 
     bool robbing_ = false;
     std::int32_t cashBeforeRobbery_ = 0;
