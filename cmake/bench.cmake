@@ -30,12 +30,16 @@ target_link_options(rillstone_record PRIVATE ${BENCH_WRAP_OPTIONS})
 set(RILLSTONE_RECORDINGS_DIR ${CMAKE_BINARY_DIR}/bench-recordings)
 file(GLOB REPLAY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/replay/*.cpp)
 add_executable(rillstone_replay_bench ${REPLAY_SOURCES} ${BENCH_COMMON} $<TARGET_OBJECTS:rillstone_plugin>
+                                      ${CMAKE_SOURCE_DIR}/bench/common/file_op_counting.cpp
                                       ${CMAKE_SOURCE_DIR}/tools/scratch_folder.cpp)
 target_include_directories(rillstone_replay_bench PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/bench
                                                           ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(rillstone_replay_bench PRIVATE RILLSTONE_PACKAGE_DIR="${RILLSTONE_PACKAGE_DIR}"
                                                           RILLSTONE_RECORDINGS_DIR="${RILLSTONE_RECORDINGS_DIR}")
 target_link_libraries(rillstone_replay_bench PRIVATE benchmark::benchmark Threads::Threads)
+# The plug-in's file operations are counted per frame (file_op_counting.cpp).
+target_link_options(rillstone_replay_bench PRIVATE
+                    -Wl,--wrap=fopen,--wrap=fwrite,--wrap=fflush,--wrap=fclose,--wrap=fsync,--wrap=rename)
 
 add_test(NAME bench_smoke
          COMMAND rillstone_bench --benchmark_filter=^BM_SettingsGetInt$ --benchmark_min_time=0.01

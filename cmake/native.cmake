@@ -50,8 +50,9 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
 list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/tsan/") # the tsan preset's own
-add_executable(rillstone_tests ${TEST_SOURCES})
-target_include_directories(rillstone_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+# The recorder's checks of a steady frame are tested here too (tests/call_checks_test.cpp).
+add_executable(rillstone_tests ${TEST_SOURCES} ${CMAKE_SOURCE_DIR}/bench/record/call_checks.cpp)
+target_include_directories(rillstone_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/bench)
 target_link_libraries(rillstone_tests PRIVATE rillstone_tools -Wl,--whole-archive rillstone_game -Wl,--no-whole-archive
                       GTest::gtest GTest::gtest_main Threads::Threads)
 target_compile_definitions(rillstone_tests PRIVATE RILLSTONE_PACKAGE_DIR="${RILLSTONE_PACKAGE_DIR}"

@@ -3,11 +3,13 @@
 #include "activity/gold_stand_interface.h"
 #include "data/data_files.h"
 #include "data/settings.h"
+#include "plugin/frame_cost.h"
 #include "plugin/process_objects.h"
 #include "sim/decorators.h"
 #include "sim/entity_state.h"
 #include "sim/faults.h"
 #include "sim/ped_state.h"
+#include "sim/screen_state.h"
 #include "support/host_call_fixture.h"
 #include "support/robbery_fixture.h"
 
@@ -191,6 +193,54 @@ TEST_F(DevToolsTest, AFaultInTheF2CheckLeavesTheDeveloperFrameWorking) {
     game->tapKey(112);
     game->runFrames(2);
     EXPECT_TRUE(logHas("10.5,-20.25,3.25"));
+}
+
+// F4 in the developer mode: the frames' cost, shown and logged, then hidden again.
+TEST_F(DevToolsTest, F4ShowsAndLogsTheFrameCostThenHidesIt) {
+    const auto readoutShown = [&] {
+        for (const sim::Screen::Drawn& d : game->state<sim::Screen>().drawnLastFrame)
+            if (d.text.find("frame cost over ") != std::string::npos) return true;
+        return false;
+    };
+    game->runFrames(40);
+    EXPECT_FALSE(readoutShown());
+    game->tapKey(115);
+    game->runFrames(2);
+    const std::regex line("frame cost over ([0-9]+) frames: median [0-9]+\\.[0-9] us, p99 [0-9]+\\.[0-9] us, "
+                          "host calls per frame ([0-9]+) \\(at most ([0-9]+)\\)");
+    std::smatch m;
+    std::string logged;
+    for (const std::string& message : folder.logMessages())
+        if (std::regex_search(message, m, line)) logged = message;
+    ASSERT_FALSE(logged.empty()) << folder.log();
+    ASSERT_TRUE(std::regex_search(logged, m, line));
+    EXPECT_GE(std::stoi(m[1]), 40);
+    EXPECT_GT(std::stoi(m[2]), 0) << "each frame asks the host for the player at least";
+    EXPECT_GE(std::stoi(m[3]), std::stoi(m[2]));
+    EXPECT_TRUE(readoutShown());
+    game->runFrames(3);
+    EXPECT_TRUE(readoutShown()) << "stays up";
+
+    game->tapKey(115);
+    game->runFrames(2);
+    EXPECT_FALSE(readoutShown());
+    int lines = 0;
+    for (const std::string& message : folder.logMessages())
+        lines += message.rfind("frame cost over ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+}
+
+// Without the developer mode nothing is timed, and F4 does nothing.
+class DevToolsOffTest : public RobberyTest {};
+
+TEST_F(DevToolsOffTest, F4DoesNothingOffTheDeveloperMode) {
+    start(false);
+    game->runFrames(5);
+    game->tapKey(115);
+    game->runFrames(5);
+    EXPECT_EQ(rs::processObjects().frameCosts, nullptr);
+    for (const std::string& message : folder.logMessages())
+        EXPECT_EQ(message.find("frame cost"), std::string::npos) << message;
 }
 
 TEST_F(DevToolsTest, TheTestPedIsLetGoWhenTheNextIsMadeAndWhenTheModeGoesOff) {

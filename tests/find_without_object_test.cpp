@@ -29,10 +29,7 @@ class FindWithoutObjectTest : public ActivityTest, public ::testing::WithParamIn
   protected:
     void SetUp() override {
         start();
-        buildStation(11);
-        fetchAndPourWater();
-        setBucketDown();
-        standByPan();
+        readyToPan(11);
     }
     std::int32_t panState() { return manager().panInteraction()->state(); }
 };

@@ -45,10 +45,7 @@ class PanTest : public ActivityTest {
   protected:
     void SetUp() override {
         start();
-        buildStation(11);
-        fetchAndPourWater();
-        setBucketDown();
-        standByPan();
+        readyToPan(11);
     }
 
     std::int32_t panState() { return manager().panInteraction()->state(); }
@@ -326,10 +323,7 @@ class PanFlagTest : public ActivityTest {};
 TEST_F(PanFlagTest, ATutorialFlagThatIsNotANumberDoesNotStopThePan) {
     start();
     rs::tutorialFlagsFile().setString("how_to_3", "yes");
-    buildStation(11);
-    fetchAndPourWater();
-    setBucketDown();
-    standByPan();
+    readyToPan(11);
     game->runFrames(3);
     EXPECT_EQ(onScreen(pickUpLabel), 2);
     EXPECT_FALSE(logHas("Something wrong happened"));

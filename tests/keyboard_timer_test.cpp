@@ -17,6 +17,12 @@ class ClockTest : public ::testing::Test {
 
     void release(std::uint32_t key) { keys.onKey(key, 1, 0, 0, 0, 1, 1); }
     void press(std::uint32_t key) { keys.onKey(key, 1, 0, 0, 0, 0, 0); }
+    // The plug-in sees the clock move only across its own waits; these tests call it from
+    // outside the script, so they let it know time has passed.
+    void runFor(std::uint32_t ms) {
+        game.runFor(ms);
+        rs::process().clockMs.forget();
+    }
 
     sim::Game game{sim::GameOptions{.frameMs = 1}};
     rs::KeyboardState keys;
@@ -55,14 +61,14 @@ TEST_F(ClockTest, ConsumingAndPressingClearTheRelease) {
 
 TEST_F(ClockTest, TimersRunOnTheGameClock) {
     rs::NamedTimer local;
-    game.runFor(1999);
+    runFor(1999);
     EXPECT_EQ(local.elapsedMs(), 1999);
     EXPECT_EQ(local.elapsedSeconds(), 1);
     local.restart();
     EXPECT_EQ(local.elapsedMs(), 0);
 
     rs::NamedTimer& robbery = rs::NamedTimer::get("robbery_interaction");
-    game.runFor(500);
+    runFor(500);
     rs::NamedTimer& again = rs::NamedTimer::get("robbery_interaction");
     EXPECT_EQ(&robbery, &again);
     EXPECT_EQ(again.elapsedMs(), 500) << "a second lookup does not restart it";

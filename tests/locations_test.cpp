@@ -287,4 +287,26 @@ TEST_F(SpotBlipsInGameTest, BlipsMode2ShowsOnlyTheSpotsOfThePlayersZone) {
     EXPECT_TRUE(game->state<sim::MapState>().blips.empty());
 }
 
+// The player's region is asked for only where it decides a blip: in region mode, once a frame.
+TEST_F(SpotBlipsInGameTest, ThePlayersRegionIsReadOnlyInRegionMode) {
+    constexpr std::uint64_t mapZoneOp = 0x43AD8FC02B429D33;
+    for (const auto& [settings, perFrame] :
+         {std::pair{"BlipsMode=1\n", 0u}, std::pair{"BlipsMode=2\n", 1u}, std::pair{"BlipsMode=3\n", 0u}}) {
+        SCOPED_TRACE(settings);
+        game.reset();
+        rs::resetProcess();
+        writeMinimalData();
+        folder.write("Settings.ini", settings);
+        startGame();
+        sim::entities(*game).placePlayerOnGround(-2300.0f, -1300.0f, 0.0f);
+        game->runFrames(2);
+        const std::size_t mark = game->trace().size();
+        game->runFrames(10);
+        std::size_t zones = 0;
+        for (std::size_t k = mark; k < game->trace().size(); ++k)
+            zones += game->trace()[k].hash == mapZoneOp ? 1 : 0;
+        EXPECT_EQ(zones, 10 * perFrame);
+    }
+}
+
 } // namespace

@@ -55,7 +55,7 @@ TEST_P(ConversationFramesTest, AdvancesOneStepPerFrame) {
         while (rs::playableCount() > 0 && frames < 1000) {
             rs::advancePlayables();
             ++frames;
-            scriptWait(0);
+            rs::scriptWait(0);
         }
     }));
     EXPECT_EQ(frames, c.frames);
@@ -133,7 +133,7 @@ TEST_F(PlayablesTest, AnUnstartedConversationStaysUnplayedWhileOthersFinish) {
         rs::createConversation()->play();
         for (int k = 0; k < 3; ++k) {
             rs::advancePlayables();
-            scriptWait(0);
+            rs::scriptWait(0);
         }
     }));
     ASSERT_EQ(rs::playableCount(), 1u);
@@ -149,7 +149,7 @@ TEST_F(PlayablesTest, TheDeveloperModeShowsEachLineAsItIsSpoken) {
         conversation->play();
         while (rs::playableCount() > 0) {
             rs::advancePlayables();
-            scriptWait(0);
+            rs::scriptWait(0);
         }
     }));
     const auto& messages = game->state<sim::Screen>().messages;
@@ -185,7 +185,7 @@ TEST_P(NeverSilentTest, EndsTheConversationAtItsLimit) {
             began = game->clockMs();
             while (rs::playableCount() > 0) {
                 rs::advancePlayables();
-                scriptWait(0);
+                rs::scriptWait(0);
             }
         },
         40000));

@@ -70,7 +70,7 @@ class PromptTest : public ScriptTest {
         frame([&] {
             for (int n = 0; n < count; ++n) {
                 answers.push_back(asked.isCompleted());
-                scriptWait(0);
+                rs::scriptWait(0);
             }
         });
         return answers;
@@ -193,7 +193,7 @@ TEST_F(PromptTest, ANewPromptIsHiddenAndNotCompletedThoughItsControlIsHeld) {
             prompt.emplace("Pick Up", contextX, kind);
             for (int n = 0; n < 40; ++n) {
                 answers.push_back(prompt->isCompleted());
-                scriptWait(0);
+                rs::scriptWait(0);
             }
         });
         EXPECT_EQ(countTrue(answers), 0);
@@ -252,13 +252,7 @@ TEST_F(PromptTest, EnablingAHiddenPromptChangesNothingUntilItIsShown) {
     frame([&] { prompt.emplace("Fill", contextAction, 3); });
     std::size_t mark = game->trace().size();
     frame([&] { prompt->setEnabled(true); });
-    auto calls = callsSince(mark);
-    ASSERT_EQ(calls.size(), 2u);
-    const auto handle = static_cast<std::uint64_t>(prompt->handle());
-    EXPECT_EQ(calls[0]->hash, enabledOp);
-    EXPECT_EQ(calls[0]->args, (std::vector<std::uint64_t>{handle, 0}));
-    EXPECT_EQ(calls[1]->hash, visibleOp);
-    EXPECT_EQ(calls[1]->args, (std::vector<std::uint64_t>{handle, 0}));
+    EXPECT_TRUE(callsSince(mark).empty()) << "the host holds the hidden prompt disabled already";
     EXPECT_TRUE(prompts().lastFrame().prompts.empty());
 
     frame([&] { prompt->show(); });
@@ -272,12 +266,89 @@ TEST_F(PromptTest, EnablingAHiddenPromptChangesNothingUntilItIsShown) {
     EXPECT_TRUE(prompts().lastFrame().prompts.empty());
     mark = game->trace().size();
     frame([&] { prompt->show(); });
-    calls = callsSince(mark);
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0]->args, (std::vector<std::uint64_t>{handle, 0}));
-    EXPECT_EQ(calls[1]->args, (std::vector<std::uint64_t>{handle, 1}));
+    const auto calls = callsSince(mark);
+    ASSERT_EQ(calls.size(), 1u) << "only the visible flag changes";
+    const auto handle = static_cast<std::uint64_t>(prompt->handle());
+    EXPECT_EQ(calls[0]->hash, visibleOp);
+    EXPECT_EQ(calls[0]->args, (std::vector<std::uint64_t>{handle, 1}));
     ASSERT_TRUE(prompts().lastFrame().shows("Fill"));
     EXPECT_FALSE(prompts().lastFrame().showsEnabled("Fill"));
+}
+
+// The host keeps a script's prompt flags: each is written when it changes, never to the value the
+// host holds, and both right after the prompt is made.
+TEST_F(PromptTest, AFlagIsWrittenOnlyWhenItChanges) {
+    struct Step {
+        const char* what;
+        std::function<void(rs::Prompt&)> act;
+        std::vector<std::uint64_t> writes; // (op, value) pairs, in order
+        bool shown, enabled;
+    };
+    const std::vector<Step> steps = {
+        {"hidden again", [](rs::Prompt& p) { p.hide(); }, {}, false, false},
+        {"shown", [](rs::Prompt& p) { p.show(); }, {enabledOp, 1, visibleOp, 1}, true, true},
+        {"shown again, enabled again",
+         [](rs::Prompt& p) {
+             p.show();
+             p.setEnabled(true);
+         },
+         {},
+         true,
+         true},
+        {"disabled", [](rs::Prompt& p) { p.setEnabled(false); }, {enabledOp, 0}, true, false},
+        {"disabled and shown again",
+         [](rs::Prompt& p) {
+             p.show();
+             p.setEnabled(false);
+         },
+         {},
+         true,
+         false},
+        {"hidden", [](rs::Prompt& p) { p.hide(); }, {visibleOp, 0}, false, false},
+        {"enabled while hidden", [](rs::Prompt& p) { p.setEnabled(true); }, {}, false, false},
+        {"shown enabled", [](rs::Prompt& p) { p.show(); }, {enabledOp, 1, visibleOp, 1}, true, true},
+        {"hidden and shown in one frame",
+         [](rs::Prompt& p) {
+             p.hide();
+             p.show();
+         },
+         {enabledOp, 0, visibleOp, 0, enabledOp, 1, visibleOp, 1},
+         true,
+         true},
+        {"hidden", [](rs::Prompt& p) { p.hide(); }, {enabledOp, 0, visibleOp, 0}, false, false},
+    };
+    frame([&] { prompt.emplace("Pour", contextAction, 3); });
+    const auto handle = static_cast<std::uint64_t>(prompt->handle());
+    for (const Step& step : steps) {
+        const std::size_t mark = game->trace().size();
+        frame([&] { step.act(*prompt); });
+        std::vector<std::uint64_t> writes;
+        for (const sim::TraceEntry* e : callsSince(mark)) {
+            ASSERT_EQ(e->args.size(), 2u) << step.what;
+            EXPECT_EQ(e->args[0], handle) << step.what;
+            writes.push_back(e->hash);
+            writes.push_back(e->args[1]);
+        }
+        EXPECT_EQ(writes, step.writes) << step.what;
+        EXPECT_EQ(prompts().lastFrame().shows("Pour"), step.shown) << step.what;
+        EXPECT_EQ(prompts().lastFrame().showsEnabled("Pour"), step.shown && step.enabled) << step.what;
+    }
+
+    // Made anew, a prompt writes both flags, whatever its predecessor left.
+    std::size_t mark = 0;
+    frame([&] {
+        prompt->release();
+        prompt.reset();
+        mark = game->trace().size();
+        prompt.emplace("Pour", contextAction, 3);
+    });
+    std::size_t enabledWrites = 0, visibleWrites = 0;
+    for (std::size_t k = mark; k < game->trace().size(); ++k) {
+        enabledWrites += game->trace()[k].hash == enabledOp ? 1 : 0;
+        visibleWrites += game->trace()[k].hash == visibleOp ? 1 : 0;
+    }
+    EXPECT_EQ(enabledWrites, 1u);
+    EXPECT_EQ(visibleWrites, 1u);
 }
 
 TEST_F(PromptTest, AKindTwoPromptHeldOverManyFramesReportsOnceAndAgainOnlyAfterARelease) {
@@ -415,7 +486,7 @@ TEST_F(PromptTest, AHeldControlDoesNotCompleteTheNextPromptOnTheSameControl) {
             } else if (createStation->isCompleted()) {
                 station.push_back(true);
             }
-            scriptWait(0);
+            rs::scriptWait(0);
         }
     });
     EXPECT_EQ(pickUp.size(), 1u);
@@ -432,7 +503,7 @@ TEST_F(PromptTest, ControlPressedIsReportedWhetherOrNotThePromptIsShown) {
         for (int n = 0; n < 5; ++n) {
             pressed.push_back(prompt->isControlPressed());
             if (n == 1) prompt->show();
-            scriptWait(0);
+            rs::scriptWait(0);
         }
     });
     EXPECT_EQ(pressed, (std::vector<bool>{true, true, true, false, false}));

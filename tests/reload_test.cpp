@@ -169,10 +169,7 @@ TEST_F(ReloadDuringRobberyTest, IsRefused) {
 
 // The station goes as when the player walks away from it, whatever the player holds.
 TEST_F(ReloadTest, WithThePanOrTheBucketInHandTheStationIsCleanedUp) {
-    buildStation(10);
-    fetchAndPourWater();
-    setBucketDown();
-    standByPan();
+    readyToPan(10);
     ASSERT_TRUE(panUntilFind(true));
     edit("Lang.dat", "prompts.fill", "prompts.fill=Scoop");
     pressF5();

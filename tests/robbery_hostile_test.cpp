@@ -27,29 +27,13 @@ const char* const robberModel = "G_M_M_UniCriminals_01";
 
 class HostileRobberyTest : public RobberyTest {
   protected:
-    void SetUp() override {
-        start(true);
-        buildStation();
-        givePlayer(5000, 1);
-        holdPan();
-        game->runFrames(1);
-    }
+    void SetUp() override { readyWithPanInHand(); }
     sim::Faults& faults() { return sim::faults(*game); }
     bool robberyFlag() { return rs::processObjects().station->robberyInProgress(); }
-    bool runUntilIdleAgain(std::uint32_t maxMs = 30000) {
-        return game->runUntil([&] { return state() == State::Idle && robbery().robbers().empty(); }, maxMs);
-    }
     // Every release the plug-in asked for was of a ped that existed then.
     void expectOnlyLivingPedsReleased() {
         for (const sim::TraceEntry* e : game->callsTo(releasePedOp))
             EXPECT_EQ(e->note.find("no ped"), std::string::npos) << e->note;
-    }
-    // Until the surrender prompt's countdown runs.
-    void holdUp() {
-        startRobberyNow();
-        ASSERT_TRUE(runUntilState(State::WaitingForPanDown, 30000));
-        putPanDown();
-        ASSERT_TRUE(runUntilState(State::WaitingForSurrender, 10000));
     }
     void surrenderAndBeRobbed() {
         holdUp();

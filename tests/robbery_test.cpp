@@ -123,28 +123,12 @@ constexpr std::uint64_t addItemOp = 0xCB5D11F9508A928D;
 // The developer mode's Z key starts a robbery at once; everything after it is as in play.
 class DevRobberyTest : public RobberyTest {
   protected:
-    void SetUp() override {
-        start(true);
-        buildStation();
-        givePlayer(5000, 1);
-        holdPan();
-        game->runFrames(1);
-    }
-    // Until the surrender prompt's countdown runs.
-    void holdUp() {
-        startRobberyNow();
-        ASSERT_TRUE(runUntilState(State::WaitingForPanDown, 30000));
-        putPanDown();
-        ASSERT_TRUE(runUntilState(State::WaitingForSurrender, 10000));
-    }
+    void SetUp() override { readyWithPanInHand(); }
     int ordersOf(sim::PedOrder order) {
         int n = 0;
         for (const auto& o : sim::peds(*game).orders)
             n += o.order == order ? 1 : 0;
         return n;
-    }
-    bool runUntilIdleAgain(std::uint32_t maxMs = 30000) {
-        return game->runUntil([&] { return state() == State::Idle && robbery().robbers().empty(); }, maxMs);
     }
     void expectNothingLeftBehind() {
         EXPECT_EQ(releasedPeds(), 3);

@@ -97,7 +97,7 @@ class WaitAfterPost : public rs::Executable {
     void update() override {
         if (done_ || rs::processObjects().eventOutbox->waitingCount() == 0) return;
         done_ = true;
-        scriptWait(ms_);
+        rs::scriptWait(ms_);
     }
     bool done() const { return done_; }
 
@@ -132,10 +132,7 @@ TEST_F(EventsAcrossWaitsTest, ACreateRequestIsActedOnAlthoughTheHostShowedItDuri
 }
 
 TEST_F(EventsAcrossWaitsTest, AConfirmedFindIsPaidOnceAcrossAWaitAndALateDeliveryIsIgnored) {
-    buildStation(11);
-    fetchAndPourWater();
-    setBucketDown();
-    standByPan();
+    readyToPan(11);
     ASSERT_TRUE(panUntilFind(true));
     manager().interactions().push(&waiter);
     const std::uint32_t item = rs::processObjects().rewards->nextReward();
@@ -155,10 +152,7 @@ TEST_F(EventsAcrossWaitsTest, AConfirmedFindIsPaidOnceAcrossAWaitAndALateDeliver
 }
 
 TEST_F(EventsAcrossWaitsTest, AFindTheHostDeliversTwiceIsPaidOnce) {
-    buildStation(11);
-    fetchAndPourWater();
-    setBucketDown();
-    standByPan();
+    readyToPan(11);
     ASSERT_TRUE(panUntilFind(true));
     const std::uint32_t item = rs::processObjects().rewards->nextReward();
     const auto& changes = game->state<sim::InventoryState>().itemChanges;

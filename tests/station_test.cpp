@@ -3,6 +3,7 @@
 #include "core/log_file.h"
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
+#include "host/ops/entities.h"
 #include "plugin/process_objects.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
@@ -580,3 +581,55 @@ TEST_F(StationTest, RobberyFlagIsOnlyStored) {
 }
 
 } // namespace
+
+// What the frame's interactions ask of the station is read once until the script waits: the game
+// does not move within a stretch of a frame, and may have moved by the end of any wait.
+TEST_F(StationTest, TheStationIsReadOnceUntilTheNextWait) {
+    constexpr std::uint64_t propsetExistsOp = 0x7DDDCF815E650FF5;
+    constexpr std::uint64_t entityExistsOp = 0xD42BD6EB2E0F1677;
+    constexpr std::uint64_t attachedOp = 0xEE6AD63ABF59C0B7;
+    ASSERT_TRUE(createAt(10));
+    const auto count = [&](std::uint64_t op, std::size_t from) {
+        std::size_t n = 0;
+        for (std::size_t k = from; k < game->trace().size(); ++k)
+            n += game->trace()[k].hash == op ? 1 : 0;
+        return n;
+    };
+    std::size_t mark = game->trace().size();
+    run([&] {
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_TRUE(station->isActive());
+            EXPECT_NE(station->pan(), 0);
+            EXPECT_FALSE(station->isPanAttached());
+        }
+        EXPECT_EQ(count(propsetExistsOp, mark), 1u);
+        EXPECT_EQ(count(entityExistsOp, mark), 1u);
+        EXPECT_EQ(count(attachedOp, mark), 1u);
+
+        // The plug-in's own attaching is seen at once.
+        rs::ops::attachEntityToBone(station->pan(), rs::process().playerPed, 282, Position{}, 0.0f, 0.0f,
+                                    0.0f, 0, 1, 0, 0, 0, 0, 0, 0);
+        station->forgetPanAttachment();
+        EXPECT_TRUE(station->isPanAttached());
+        EXPECT_TRUE(station->isPanAttached());
+        EXPECT_EQ(count(attachedOp, mark), 2u);
+
+        // The game takes the prop set away; the plug-in learns of it after its next wait.
+        sim::entities(*game).removePropset(station->propset());
+        EXPECT_TRUE(station->isActive());
+        rs::scriptWait(0);
+        EXPECT_FALSE(station->isActive());
+        EXPECT_FALSE(station->isPanAttached());
+        EXPECT_EQ(count(propsetExistsOp, mark), 2u);
+    });
+
+    // Cleaned up by the plug-in, the station is gone without asking.
+    ASSERT_TRUE(createAt(11));
+    run([&] {
+        EXPECT_TRUE(station->isActive());
+        station->cleanUp();
+        mark = game->trace().size();
+        EXPECT_FALSE(station->isActive());
+        EXPECT_EQ(count(propsetExistsOp, mark), 0u);
+    });
+}

@@ -1,8 +1,12 @@
 // World helpers against the simulated game: what the host is asked, and what the world does.
 #include "support/script_fixture.h"
 
+#include "core/host_clock.h"
+#include "core/process.h"
 #include "facade/world.h"
 #include "host/invoke.h"
+#include "host/name_hash.h"
+#include "host/ops/math.h"
 #include "plugin/process_objects.h"
 #include "sim/core_state.h"
 #include "sim/entity_state.h"
@@ -148,7 +152,7 @@ TEST_F(WorldTest, RightDirectionComputesInDoublePrecision) {
     }
 }
 
-TEST_F(WorldTest, DistancesEndInTheHostDistanceWithBothPointsInOrder) {
+TEST_F(WorldTest, DistancesAreWorkedOutFromThePositionsRead) {
     world().placePlayer(rs::makePosition(0, 0, 100), 0);
     const std::int32_t rock =
         world().addObject(sim::joaat("P_PEBBLE01X"), rs::makePosition(3, 4, 100), 0).handle;
@@ -158,24 +162,72 @@ TEST_F(WorldTest, DistancesEndInTheHostDistanceWithBothPointsInOrder) {
         toPosition = rs::distanceToPosition(rock, rs::makePosition(3, 4, 112));
         positions = rs::distanceBetweenPositions(rs::makePosition(1, 1, 1), rs::makePosition(1, 1, 3));
     });
-    EXPECT_FLOAT_EQ(entities, 5.0f);
-    EXPECT_FLOAT_EQ(toPosition, 12.0f);
-    EXPECT_FLOAT_EQ(positions, 2.0f);
+    EXPECT_EQ(entities, 5.0f);
+    EXPECT_EQ(toPosition, 12.0f);
+    EXPECT_EQ(positions, 2.0f);
 
     const auto coords = game->callsTo(entityCoords);
     ASSERT_EQ(coords.size(), 3u);
     EXPECT_EQ(coords[0]->args, (std::vector<std::uint64_t>{static_cast<std::uint32_t>(player()), 1, 0}));
     EXPECT_EQ(coords[1]->args, (std::vector<std::uint64_t>{static_cast<std::uint32_t>(rock), 1, 0}));
-    const auto distances = game->callsTo(distanceOp);
-    ASSERT_EQ(distances.size(), 3u);
-    const auto& second = distances[1]->args;
-    ASSERT_EQ(second.size(), 7u);
-    EXPECT_EQ((std::array{slotFloat(second[0]), slotFloat(second[1]), slotFloat(second[2])}),
-              (std::array{3.0f, 4.0f, 100.0f}));
-    EXPECT_EQ((std::array{slotFloat(second[3]), slotFloat(second[4]), slotFloat(second[5])}),
-              (std::array{3.0f, 4.0f, 112.0f}));
-    for (const auto* call : distances)
-        EXPECT_EQ(call->args[6], 1u);
+    EXPECT_TRUE(game->callsTo(distanceOp).empty()) << "plain arithmetic on the positions read";
+}
+
+// The reach tests compare with exactly 3.0 m (the set-up prompt), 1.5 m (pan, bucket, cradle) and
+// 250 m (abandoning the station): at each, the plug-in's distance is the host's to the bit, for
+// points placed on the edge and one step of a float either side of it, near the origin and out
+// where the spots are.
+TEST_F(WorldTest, DistancesAreTheHostsToTheBitAtEveryReachEdge) {
+    const float edges[] = {3.0f, 1.5f, 250.0f};
+    const Position origins[] = {{0.0f, 0.0f, 0.0f},
+                                {-56.547f, 1576.23f, 113.141f},
+                                {-5971.69f, -3791.47f, -29.9131f},
+                                {2494.49f, 1814.74f, 86.0555f}};
+    struct Pair {
+        Position a, b;
+    };
+    std::vector<Pair> pairs;
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto unit = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<float>(static_cast<double>(state >> 11) / 9007199254740992.0 * 2.0 - 1.0);
+    };
+    for (const float edge : edges)
+        for (const Position& o : origins) {
+            // Along an axis, in the plane and in space; then directions at random.
+            std::vector<Position> directions = {
+                {1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0.6f, 0.8f, 0}, {2.0f / 3, 2.0f / 3, 1.0f / 3}};
+            for (int k = 0; k < 200; ++k)
+                directions.push_back({unit(), unit(), unit() * 0.3f});
+            for (const Position& d : directions) {
+                const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+                if (length == 0.0f) continue;
+                const Position b{o.x + d.x / length * edge, o.y + d.y / length * edge,
+                                 o.z + d.z / length * edge};
+                for (const float nudge : {-1.0f, 0.0f, 1.0f}) {
+                    const float inf = std::numeric_limits<float>::infinity();
+                    const Position n{nudge == 0.0f ? b.x : std::nextafter(b.x, nudge * inf), b.y, b.z};
+                    pairs.push_back({o, n});
+                }
+            }
+        }
+    std::vector<float> host(pairs.size()), here(pairs.size());
+    run([&] {
+        for (std::size_t k = 0; k < pairs.size(); ++k) {
+            host[k] = rs::ops::distanceBetweenPoints(pairs[k].a, pairs[k].b, 1);
+            here[k] = rs::distanceBetweenPositions(pairs[k].a, pairs[k].b);
+        }
+    });
+    std::size_t onTheEdge = 0;
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        std::uint32_t hostBits = 0, hereBits = 0;
+        std::memcpy(&hostBits, &host[k], sizeof hostBits);
+        std::memcpy(&hereBits, &here[k], sizeof hereBits);
+        ASSERT_EQ(hereBits, hostBits) << "pair " << k << ": host " << host[k] << ", here " << here[k];
+        for (const float edge : edges)
+            onTheEdge += host[k] == edge ? 1 : 0;
+    }
+    EXPECT_GT(onTheEdge, 20u) << "some pairs lie exactly on an edge";
 }
 
 TEST_F(WorldTest, GroundPositionKeepsTheInputHeightWhereThereIsNoGround) {
@@ -574,7 +626,7 @@ TEST_F(WorldTest, PropsetReportsFinishedLoadingAfterItsDelay) {
         readyAtOnce = rs::host::invoke<bool>(0xF42DB680A8B2A4D9, set);
         const std::uint32_t t0 = rs::host::invoke<std::uint32_t>(0x4F67E8ECA7D3F667);
         while (!rs::host::invoke<bool>(0xF42DB680A8B2A4D9, set))
-            scriptWait(0);
+            rs::scriptWait(0);
         waited = rs::host::invoke<std::uint32_t>(0x4F67E8ECA7D3F667) - t0;
     });
     EXPECT_FALSE(readyAtOnce);
@@ -583,3 +635,73 @@ TEST_F(WorldTest, PropsetReportsFinishedLoadingAfterItsDelay) {
 }
 
 } // namespace
+
+namespace {
+
+class FrameReadsTest : public WorldTest {
+  protected:
+    std::size_t callsOf(std::uint64_t op, std::size_t from) const {
+        std::size_t n = 0;
+        for (std::size_t k = from; k < game->trace().size(); ++k)
+            n += game->trace()[k].hash == op ? 1 : 0;
+        return n;
+    }
+};
+
+} // namespace
+
+// The player's position and the game clock are read once and shared until the script waits; by
+// the end of a wait the player may have walked, been teleported or respawned as another ped.
+TEST_F(FrameReadsTest, ThePlayerAndTheClockAreReadOnceUntilTheNextWait) {
+    constexpr std::uint64_t clockOp = 0x4F67E8ECA7D3F667;
+    world().placePlayer(rs::makePosition(1, 2, 100), 0);
+    const std::size_t mark = game->trace().size();
+    run([&] {
+        const std::uint32_t t0 = rs::hostClockMs();
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_EQ(rs::playerPosition().y, 2.0f);
+            EXPECT_EQ(rs::hostClockMs(), t0);
+        }
+        EXPECT_EQ(callsOf(entityCoords, mark), 1u);
+        EXPECT_EQ(callsOf(clockOp, mark), 1u);
+
+        // Moved while the script waits: read again.
+        world().placePlayer(rs::makePosition(1, 7, 100), 0);
+        rs::scriptWait(0);
+        EXPECT_EQ(rs::playerPosition().y, 7.0f);
+        EXPECT_GT(rs::hostClockMs(), t0);
+        EXPECT_EQ(callsOf(entityCoords, mark), 2u);
+        EXPECT_EQ(callsOf(clockOp, mark), 2u);
+
+        // Another ped is another read, even within the stretch.
+        const std::int32_t was = rs::process().playerPed;
+        rs::process().playerPed =
+            world().addObject(sim::joaat("P_PEBBLE01X"), rs::makePosition(9, 9, 100), 0).handle;
+        EXPECT_EQ(rs::playerPosition().x, 9.0f);
+        rs::process().playerPed = was;
+        EXPECT_EQ(rs::playerPosition().y, 7.0f);
+        EXPECT_EQ(callsOf(entityCoords, mark), 4u);
+    });
+}
+
+// Names written in the source are hashed without the host; the answer is the host's.
+TEST_F(WorldTest, ConstantNamesHashAsTheHostHashesThem) {
+    static_assert(rs::constantHash("provision_goldtooth") == 495338160u);
+    const char* names[] = {"INPUT_CONTEXT_X",
+                           "p_cs_miningpan01x",
+                           "WORLD_HUMAN_BUCKET_FILL",
+                           "RILLSTONE_REWARD_FOUND",
+                           "EVENT_NETWORK_SCRIPT_EVENT",
+                           "MiXeD_CaSe@[]`{}",
+                           "",
+                           "caf\xc3\xa9 \xc3\x89T\xc3\x89"};
+    std::vector<std::uint32_t> host;
+    run([&] {
+        for (const char* name : names)
+            host.push_back(rs::ops::nameHash(name));
+    });
+    for (std::size_t k = 0; k < std::size(names); ++k) {
+        EXPECT_EQ(rs::nameHashOf(names[k]), host[k]) << names[k];
+        EXPECT_EQ(rs::nameHashOf(names[k]), sim::joaat(names[k])) << names[k];
+    }
+}

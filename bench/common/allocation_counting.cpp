@@ -18,6 +18,7 @@ std::atomic<std::uint64_t> hostCalls{0};
 std::atomic<std::uint64_t> scriptWaits{0};
 std::atomic<std::uint64_t> allocations{0};
 std::atomic<std::uint64_t> pluginAllocations{0};
+std::atomic<std::uint64_t> fileOperations{0};
 
 // Set on the thread that calls the hook (the script's); depth of hook calls in progress there.
 thread_local bool scriptThread = false;
@@ -130,7 +131,8 @@ void scriptWaitCounted() {
 }
 
 Counts counts() {
-    return {hostCalls.load(), scriptWaits.load(), allocations.load(), pluginAllocations.load()};
+    return {hostCalls.load(), scriptWaits.load(), allocations.load(), pluginAllocations.load(),
+            fileOperations.load()};
 }
 
 void armAllocationSites() {
@@ -152,6 +154,10 @@ void disarmAllocationSites() {
         std::fflush(stderr);
         backtrace_symbols_fd(sites[k].frames, sites[k].depth, STDERR_FILENO);
     }
+}
+
+void fileOperationCounted() {
+    fileOperations.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace bench

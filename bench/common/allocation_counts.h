@@ -14,6 +14,9 @@ struct Counts {
     std::uint64_t scriptWaits = 0;
     std::uint64_t allocations = 0;
     std::uint64_t pluginAllocations = 0;
+    // Opening, writing, flushing, closing, syncing and renaming files (file_op_counting.cpp,
+    // where a binary links it).
+    std::uint64_t fileOperations = 0;
 };
 Counts counts();
 
@@ -28,5 +31,6 @@ void hookEntered();
 void hookLeft();
 void hostCallCounted();
 void scriptWaitCounted();
+void fileOperationCounted();
 
 } // namespace bench

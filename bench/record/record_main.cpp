@@ -31,6 +31,17 @@ bool sameCalls(const std::vector<bench::RecordedCall>& calls, std::size_t a, std
     return true;
 }
 
+// What the two steady frames (from entry `from` on) asked that they need not have.
+std::string steadyFrameFaults(const bench::CallChecks& checks, std::size_t from) {
+    std::string why;
+    for (const bench::CallChecks::Fault& fault : checks.faults()) {
+        if (fault.entry < from) continue;
+        why += why.empty() ? "a steady frame asks what it need not: " : "; ";
+        why += fault.what;
+    }
+    return why;
+}
+
 // Runs frames until two in a row make the same calls, then keeps the calls up to the end of the
 // second one. Empty on success, else why not.
 std::string recordSteadyFrame(sim::Game& game, bench::SessionRecorder& recorder) {
@@ -50,7 +61,7 @@ std::string recordSteadyFrame(sim::Game& game, bench::SessionRecorder& recorder)
         if (end - mid == mid - begin && sameCalls(calls, begin + 1, mid + 1, end - mid)) {
             calls.resize(end + 1);
             recorder.recording().lastFrameBegin = mid + 1;
-            return {};
+            return steadyFrameFaults(recorder.checks(), begin + 1);
         }
     }
     return "no two frames in a row made the same calls";

@@ -58,6 +58,7 @@ void SessionRecorder::onCall(const std::uint64_t* slots) {
         current_.text = text ? text : "";
     }
     recording_.calls.push_back(std::move(current_));
+    checks_.onCall(recording_.calls.back());
     current_ = RecordedCall{};
 }
 
@@ -68,6 +69,7 @@ void SessionRecorder::onWaitEnded(HookDword ms) {
     wait.tickAfter = game_.clockMs();
     wait.calendarAfter = game_.calendarSeconds();
     recording_.calls.push_back(std::move(wait));
+    checks_.onWait();
 }
 
 } // namespace bench

@@ -1,6 +1,7 @@
 // Records the plug-in's hook calls in the simulated game, with the game's answers.
 #pragma once
 
+#include "call_checks.h"
 #include "common/hook_observer.h"
 #include "common/host_recording.h"
 
@@ -27,12 +28,15 @@ class SessionRecorder : public HookObserver {
     std::size_t size() const { return recording_.calls.size(); }
     // A call the recorder cannot keep faithfully (a pointer argument of unknown size).
     const std::string& error() const { return error_; }
+    // What the plug-in asked that it need not have (call_checks.h).
+    const CallChecks& checks() const { return checks_; }
 
   private:
     const sim::Game& game_;
     Recording recording_;
     RecordedCall current_;
     std::string error_;
+    CallChecks checks_;
 };
 
 } // namespace bench

@@ -3,6 +3,7 @@
 #include "core/platform.h"
 #include "host/script_hook.h"
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -92,6 +93,13 @@ std::uint32_t tickCount() {
 }
 std::int64_t calendarSeconds() {
     return replay.calendar;
+}
+std::uint64_t highResolutionCount() {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+std::uint64_t highResolutionFrequency() {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::period::den /
+                                      std::chrono::steady_clock::period::num);
 }
 std::tm localTime(std::int64_t seconds) {
     std::tm out{};

@@ -64,24 +64,50 @@ void perFrame(benchmark::State& s, const char* name, double total) {
 }
 
 // The plug-in brought into the recorded state: start-up, then passes of the frame loop up to the
-// recorded steady frame. False, with the benchmark failed, when the replay does not get there.
-bool replayUpToSteadyFrame(benchmark::State& s, const std::string& state, const bench::Recording& r) {
+// recorded steady frame. Empty when it got there, else why not.
+std::string replayUpToSteadyFrame(const std::string& state, const bench::Recording& r) {
     bench::null_host::load(&r);
-    if (!rs::startUp()) {
-        fail(s, state + ": start-up failed in the replay");
-        return false;
-    }
+    if (!rs::startUp()) return state + ": start-up failed in the replay";
     while (!bench::null_host::diverged() && bench::null_host::cursor() < r.lastFrameBegin)
         rs::runFrame();
-    if (bench::null_host::diverged()) {
-        fail(s, state + ": the replay up to the steady frame diverged: " + bench::null_host::divergence());
-        return false;
+    if (bench::null_host::diverged())
+        return state + ": the replay up to the steady frame diverged: " + bench::null_host::divergence();
+    if (bench::null_host::cursor() != r.lastFrameBegin)
+        return state + ": the steady frame does not begin a pass of the frame loop";
+    return {};
+}
+
+bool replayUpToSteadyFrame(benchmark::State& s, const std::string& state, const bench::Recording& r) {
+    const std::string why = replayUpToSteadyFrame(state, r);
+    if (!why.empty()) fail(s, why);
+    return why.empty();
+}
+
+// The steady frame played `frames` times: the only code a callgrind run with
+// --toggle-collect=*measuredFrames* counts.
+__attribute__((noinline)) bool measuredFrames(const bench::Recording& r, int frames) {
+    for (int n = 0; n < frames && !bench::null_host::diverged(); ++n) {
+        bench::null_host::seek(r.lastFrameBegin);
+        rs::runFrame();
     }
-    if (bench::null_host::cursor() != r.lastFrameBegin) {
-        fail(s, state + ": the steady frame does not begin a pass of the frame loop");
-        return false;
+    return !bench::null_host::diverged();
+}
+
+// --instructions STATE FRAMES: no benchmark, only the state's steady frame played FRAMES times.
+int playForInstructions(const std::string& state, int frames) {
+    std::string error;
+    const bench::Recording* r = recordingOf(state, error);
+    if (r == nullptr) {
+        std::fprintf(stderr, "%s: %s\n", state.c_str(), error.c_str());
+        return 1;
     }
-    return true;
+    rs::resetProcess();
+    tool::ScratchFolder folder(RILLSTONE_PACKAGE_DIR);
+    error = replayUpToSteadyFrame(state, *r);
+    if (error.empty() && !measuredFrames(*r, frames)) error = bench::null_host::divergence();
+    rs::resetProcess();
+    if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+    return error.empty() ? 0 : 1;
 }
 
 void BM_Frame(benchmark::State& s, std::string state) {
@@ -105,9 +131,12 @@ void BM_Frame(benchmark::State& s, std::string state) {
         fail(s, state + ": the steady frame ended before the recording's");
     const double iterations = static_cast<double>(s.iterations());
     const auto allocations = after.allocations - before.allocations;
+    const auto fileOperations = after.fileOperations - before.fileOperations;
     perFrame(s, "host_calls", static_cast<double>(hostCallsIn(*r)) * iterations);
     perFrame(s, "allocs", static_cast<double>(allocations));
+    perFrame(s, "file_ops", static_cast<double>(fileOperations));
     if (allocations > 0) failures.push_back(state + ": the steady frame allocates");
+    if (fileOperations > 0) failures.push_back(state + ": the steady frame opens, writes or closes files");
     rs::resetProcess();
 }
 
@@ -165,6 +194,7 @@ void BM_StartUp(benchmark::State& s) {
     tool::ScratchFolder folder(RILLSTONE_PACKAGE_DIR);
     bench::null_host::load(r);
     std::uint64_t allocations = 0;
+    std::uint64_t fileOperations = 0;
     for (auto _ : s) {
         s.PauseTiming();
         rs::resetProcess();
@@ -174,6 +204,7 @@ void BM_StartUp(benchmark::State& s) {
         const bool started = rs::startUp();
         s.PauseTiming();
         allocations += bench::counts().allocations - before.allocations;
+        fileOperations += bench::counts().fileOperations - before.fileOperations;
         if (!started || bench::null_host::diverged()) {
             s.ResumeTiming();
             break;
@@ -183,12 +214,15 @@ void BM_StartUp(benchmark::State& s) {
     if (bench::null_host::diverged())
         fail(s, "start-up diverged: " + std::string(bench::null_host::divergence()));
     perFrame(s, "allocs", static_cast<double>(allocations));
+    perFrame(s, "file_ops", static_cast<double>(fileOperations));
     rs::resetProcess();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--instructions")
+        return playForInstructions(argv[2], std::atoi(argv[3]));
     for (const char* state : bench::steadyStateNames) {
         benchmark::RegisterBenchmark((std::string("BM_Frame/") + state).c_str(), BM_Frame,
                                      std::string(state));

@@ -8,6 +8,7 @@
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
 #include "facade/world.h"
+#include "host/name_hash.h"
 #include "host/ops/entities.h"
 #include "host/ops/peds.h"
 #include "host/ops/player.h"
@@ -140,7 +141,7 @@ void BucketInteraction::carry() {
     pickUpPrompt_.hide();
     dropPrompt_.show();
     dropPrompt_.setEnabled(true);
-    ops::setCarrySetting(ops::playerCharacter(), 1.4f);
+    ops::setCarrySetting(player(), 1.4f);
     showGroupTitle();
 
     if (dropPrompt_.isCompleted()) {
@@ -182,7 +183,7 @@ bool BucketInteraction::offerWater(bool full) {
     const bool depthOk = measured >= minWaterDepth && measured <= maxWaterDepth;
     fillPrompt_.setEnabled(depthOk && !full);
     if (fillPrompt_.isCompleted()) {
-        const std::uint32_t fill = hashName("WORLD_HUMAN_BUCKET_FILL");
+        constexpr std::uint32_t fill = constantHash("WORLD_HUMAN_BUCKET_FILL");
         ops::startScenarioInPlace(player(), fill, 2000, 1, fill, -1.0f, 0);
         fillTimer_.restart();
         state_ = Filling;
@@ -245,7 +246,7 @@ void BucketInteraction::fill() {
     dropPrompt_.setEnabled(false);
     fillPrompt_.setEnabled(false);
     pourPrompt_.setEnabled(false);
-    bool ended = ops::currentScenario(player()) != hashName("WORLD_HUMAN_BUCKET_FILL");
+    bool ended = ops::currentScenario(player()) != constantHash("WORLD_HUMAN_BUCKET_FILL");
     if (!ended && fillTimer_.elapsedMs() > fillTimeoutMs) {
         LogFile::write("BucketInteraction: the fill did not end in time, ended");
         ops::endCurrentActivity(player(), 1, 1);

@@ -13,6 +13,7 @@
 #include "data/dict_data_file.h"
 #include "facade/text.h"
 #include "facade/world.h"
+#include "host/name_hash.h"
 #include "host/ops/animation.h"
 #include "host/ops/entities.h"
 #include "host/ops/math.h"
@@ -220,6 +221,7 @@ void GoldPanInteraction::putPanInHand() {
     const Position offset =
         makePosition(e * (base.x * cosD + base.y * sinD), e * (base.y * cosD - base.x * sinD), base.z);
     ops::attachEntityToBone(pan, player(), handBone, offset, 0.0f, 0.0f, heading, 0, 1, 0, 0, 0, 0, 0, 0);
+    station_->forgetPanAttachment();
     LogFile::write("GoldPanInteraction: pan object attached to player");
     recreateSweepPrompt(true);
     state_ = Sweeping;
@@ -301,7 +303,7 @@ void GoldPanInteraction::showFind() {
     hideAllPrompts();
     // One event per find: the robbery's flag confirms on every frame it stays set.
     if (getState("reward_event_posted") == 0) {
-        const std::uint32_t leave = hashName("INPUT_CONTEXT_B");
+        constexpr std::uint32_t leave = constantHash("INPUT_CONTEXT_B");
         // A find without its object is held by nobody: there is nothing to put away, it is paid.
         const bool confirmed = findObject_ == 0 || ops::controlPressedQuery(0, leave) ||
                                ops::controlReleasedQuery(0, leave) || station_->robberyInProgress();
@@ -327,7 +329,7 @@ void GoldPanInteraction::showFind() {
 }
 
 void GoldPanInteraction::postReward() {
-    postScriptEvent({static_cast<std::int32_t>(hashName("RILLSTONE_REWARD_FOUND")),
+    postScriptEvent({static_cast<std::int32_t>(constantHash("RILLSTONE_REWARD_FOUND")),
                      static_cast<std::int32_t>(rewards_->nextReward())});
 }
 

@@ -9,6 +9,7 @@
 #include "facade/text.h"
 #include "facade/wait_limit.h"
 #include "facade/world.h"
+#include "host/name_hash.h"
 #include "host/ops/entities.h"
 #include "host/ops/map.h"
 #include "host/ops/propsets.h"
@@ -62,31 +63,42 @@ float plus(float v, double d) {
 GoldStandInterface::GoldStandInterface() = default;
 
 bool GoldStandInterface::isActive() const {
-    return propset_ != 0 && ops::propsetExists(propset_);
+    if (propset_ == 0) return false;
+    return active_.current() ? active_.value() : active_.remember(ops::propsetExists(propset_));
+}
+
+void GoldStandInterface::forgetReads() {
+    active_.forget();
+    panChecked_.forget();
+    cradleChecked_.forget();
+    panAttached_.forget();
 }
 
 Position GoldStandInterface::standPosition() const {
     return location_ ? location_->standPosition : Position{};
 }
 
-std::int32_t GoldStandInterface::propsetObject(std::int32_t& handle, const char* model) {
-    if (handle != 0 && objectExists(handle)) return handle;
-    handle = findPropsetEntity(propset_, hashName(model));
+std::int32_t GoldStandInterface::propsetObject(std::int32_t& handle, host::FrameValue<std::int32_t>& checked,
+                                               std::uint32_t model) {
+    if (checked.current() && checked.value() == handle) return handle;
+    if (handle == 0 || !objectExists(handle)) handle = findPropsetEntity(propset_, model);
+    checked.remember(handle);
     return handle;
 }
 
 std::int32_t GoldStandInterface::pan() {
-    return propsetObject(pan_, "p_cs_miningpan01x");
+    return propsetObject(pan_, panChecked_, constantHash("p_cs_miningpan01x"));
 }
 
 std::int32_t GoldStandInterface::cradle() {
-    return propsetObject(cradle_, "p_goldcradlestand01x");
+    return propsetObject(cradle_, cradleChecked_, constantHash("p_goldcradlestand01x"));
 }
 
 bool GoldStandInterface::isPanAttached() {
     if (!isActive()) return false;
     const std::int32_t p = pan();
-    return p != 0 && ops::isEntityAttached(p);
+    if (p == 0) return false;
+    return panAttached_.current() ? panAttached_.value() : panAttached_.remember(ops::isEntityAttached(p));
 }
 
 bool GoldStandInterface::create(GoldStandLocation* spot) {
@@ -97,6 +109,7 @@ bool GoldStandInterface::create(GoldStandLocation* spot) {
     ops::prepareSpawnArea(spot->standPosition, 30.0f, 0x7FFFFFFF);
     scriptWait(500);
     propset_ = spawnPropset(spot->standPosition, hashName("pg_goldpanner01x"), spot->heading);
+    forgetReads();
     if (!isActive()) {
         LogFile::write("GoldStandInterface: propset could not be spawned");
         return false;
@@ -139,6 +152,7 @@ bool GoldStandInterface::create(GoldStandLocation* spot) {
 
 void GoldStandInterface::cleanUp() {
     ops::removePropset(propset_, 1, 1);
+    forgetReads();
     if (bucketPoint_ != 0) ops::removeScenarioPoint(bucketPoint_);
     removeBucketBlip();
     removeCradleBlip();
@@ -213,6 +227,7 @@ void GoldStandInterface::returnPan() {
     const std::int32_t p = pan();
     if (p == 0) return;
     if (ops::isEntityAttached(p)) ops::detachEntity(p, 0, 0);
+    forgetPanAttachment();
     moveObject(p, panRestPosition_);
     setObjectHeading(p, panRestHeading_);
 }

@@ -2,6 +2,7 @@
 // two guidance blips and the bucket and material levels.
 #pragma once
 
+#include "host/frame_value.h"
 #include "host/position.h"
 
 #include <cstdint>
@@ -31,6 +32,8 @@ class GoldStandInterface {
     std::int32_t pan();
     std::int32_t cradle();
     bool isPanAttached();
+    // The plug-in attached or detached the pan itself: read its attachment again.
+    void forgetPanAttachment() { panAttached_.forget(); }
 
     // False without a spot or while a station stands; waits at least 500 ms.
     bool create(GoldStandLocation* location);
@@ -56,7 +59,9 @@ class GoldStandInterface {
     std::int32_t blockingArea() const { return blockingArea_; }
 
   private:
-    std::int32_t propsetObject(std::int32_t& handle, const char* model);
+    std::int32_t propsetObject(std::int32_t& handle, host::FrameValue<std::int32_t>& checked,
+                               std::uint32_t model);
+    void forgetReads();
     void removeBlockingArea();
 
     GoldStandLocation* location_ = nullptr;
@@ -72,6 +77,12 @@ class GoldStandInterface {
     std::int32_t bucketBlip_ = 0;
     std::int32_t cradleBlip_ = 0;
     bool robberyInProgress_ = false;
+    // What the interactions of a frame share, read once until the next wait (or a change the
+    // plug-in makes itself): whether the prop set stands, the pan and cradle found, the pan held.
+    mutable host::FrameValue<bool> active_;
+    host::FrameValue<std::int32_t> panChecked_;
+    host::FrameValue<std::int32_t> cradleChecked_;
+    host::FrameValue<bool> panAttached_;
     std::uint32_t stationNumber_ = 0;
 };
 

@@ -17,6 +17,7 @@
 #include "facade/item_notice.h"
 #include "facade/text.h"
 #include "facade/world.h"
+#include "host/name_hash.h"
 #include "host/ops/events.h"
 #include "host/ops/map.h"
 #include "host/ops/screen.h"
@@ -70,18 +71,19 @@ void RillstoneManager::update() {
 }
 
 void RillstoneManager::updateBlips() {
-    const Position player = playerPosition();
-    const std::int32_t playerZone = ops::mapZoneAt(player, 10);
     const GoldStandLocation* standing = isStationActive() ? station_->location() : nullptr;
     // Read once a frame, when first needed: a setting that does not parse throws at the same spot.
     std::optional<std::int32_t> blipsMode;
+    // Only the region mode asks which region the player is in.
+    std::optional<std::int32_t> playerZone;
     for (GoldStandLocation* spot : goldStandLocationsOfIds()) {
         if (standing != nullptr && standing->id != spot->id) {
             spot->removeBlip();
             continue;
         }
         if (!blipsMode) blipsMode = dataFiles().settings->getInt("BlipsMode");
-        if (*blipsMode == 2 && spot->zone != playerZone)
+        if (*blipsMode == 2 && !playerZone) playerZone = ops::mapZoneAt(playerPosition(), 10);
+        if (*blipsMode == 2 && spot->zone != *playerZone)
             spot->removeBlip();
         else if (spot->blip == 0)
             spot->addBlip();
@@ -95,7 +97,7 @@ void RillstoneManager::handleScriptEvents() {
     receivedEvents_.clear();
     const std::int32_t count = ops::pendingEventCount(1);
     for (std::int32_t i = 0; i < count; ++i) {
-        if (ops::eventTypeAt(1, i) != hashName("EVENT_NETWORK_SCRIPT_EVENT")) continue;
+        if (ops::eventTypeAt(1, i) != constantHash("EVENT_NETWORK_SCRIPT_EVENT")) continue;
         // Fifty 8-byte slots: as much as the host may copy.
         alignas(8) std::int32_t data[100] = {};
         ops::copyEventData(1, i, data, 50);
@@ -113,11 +115,11 @@ void RillstoneManager::handleScriptEvents() {
 
     for (const ScriptEventPayload& event : receivedEvents_) {
         const std::uint32_t name = static_cast<std::uint32_t>(event.name);
-        if (name == hashName("RILLSTONE_REWARD_FOUND")) {
+        if (name == constantHash("RILLSTONE_REWARD_FOUND")) {
             LogFile::write("RillstoneManager: event: RILLSTONE_REWARD_FOUND. reward id: " +
                            std::to_string(event.id));
             onRewardFound(static_cast<std::uint32_t>(event.id));
-        } else if (name == hashName("RILLSTONE_CREATE_STATION")) {
+        } else if (name == constantHash("RILLSTONE_CREATE_STATION")) {
             LogFile::write("RillstoneManager: event: RILLSTONE_CREATE_STATION. location id: " +
                            std::to_string(event.id));
             onCreateStation(event.id);
@@ -127,7 +129,7 @@ void RillstoneManager::handleScriptEvents() {
 
 bool RillstoneManager::isActivityEvent(const ScriptEventPayload& event) {
     const std::uint32_t name = static_cast<std::uint32_t>(event.name);
-    return name == hashName("RILLSTONE_REWARD_FOUND") || name == hashName("RILLSTONE_CREATE_STATION");
+    return name == constantHash("RILLSTONE_REWARD_FOUND") || name == constantHash("RILLSTONE_CREATE_STATION");
 }
 
 void RillstoneManager::onRewardFound(std::uint32_t itemHash) {

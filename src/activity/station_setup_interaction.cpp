@@ -8,6 +8,7 @@
 #include "data/data_files.h"
 #include "data/dict_data_file.h"
 #include "facade/world.h"
+#include "host/name_hash.h"
 #include "host/ops/player.h"
 
 namespace rs {
@@ -41,7 +42,7 @@ void StartProspectingInteraction::update() {
     if (!blocked && busy <= 0) {
         createStationPrompt_.show();
         if (createStationPrompt_.isCompleted())
-            postScriptEvent({static_cast<std::int32_t>(hashName("RILLSTONE_CREATE_STATION")), spot->id});
+            postScriptEvent({static_cast<std::int32_t>(constantHash("RILLSTONE_CREATE_STATION")), spot->id});
         return;
     }
     // Blocked: the prompt is left as it is.

@@ -4,12 +4,12 @@
 #include "core/platform.h"
 #include "core/process.h"
 #include "host/ops/clock.h"
-#include "host/ops/math.h"
 
 namespace rs {
 
 std::uint32_t hostClockMs() {
-    return ops::gameClockMs();
+    auto& clock = process().clockMs;
+    return clock.current() ? clock.value() : clock.remember(ops::gameClockMs());
 }
 
 NamedTimer::NamedTimer() : start_(hostClockMs()) {}
@@ -28,10 +28,6 @@ NamedTimer& NamedTimer::get(std::int32_t id) {
     auto it = timers.find(id);
     if (it == timers.end()) it = timers.emplace(id, NamedTimer(id)).first;
     return it->second;
-}
-
-NamedTimer& NamedTimer::get(const char* name) {
-    return get(static_cast<std::int32_t>(ops::nameHash(name)));
 }
 
 std::int64_t Stopwatch::now() const {

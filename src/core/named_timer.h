@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/name_hash.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -19,7 +21,12 @@ class NamedTimer {
 
     // The registry's timer, started at its first lookup.
     static NamedTimer& get(std::int32_t id);
-    static NamedTimer& get(const char* name);
+    // A timer's name, hashed as the game hashes it, by the compiler: names are written in the source.
+    struct Name {
+        consteval Name(const char* name) : id(static_cast<std::int32_t>(constantHash(name))) {}
+        std::int32_t id;
+    };
+    static NamedTimer& get(Name name) { return get(name.id); }
 
   private:
     std::int32_t id_ = 0;

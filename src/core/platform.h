@@ -11,6 +11,10 @@ namespace rs::platform {
 
 // Milliseconds since the system started, wrapping at 2^32.
 std::uint32_t tickCount();
+// The machine's high-resolution counter, for timing the plug-in's own work, and its counts per
+// second.
+std::uint64_t highResolutionCount();
+std::uint64_t highResolutionFrequency();
 // Whole seconds since 1970.
 std::int64_t calendarSeconds();
 // Local broken-down time of a calendar second count.

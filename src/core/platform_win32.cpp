@@ -14,6 +14,18 @@ std::uint32_t tickCount() {
     return GetTickCount();
 }
 
+std::uint64_t highResolutionCount() {
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    return static_cast<std::uint64_t>(count.QuadPart);
+}
+
+std::uint64_t highResolutionFrequency() {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<std::uint64_t>(frequency.QuadPart);
+}
+
 std::int64_t calendarSeconds() {
     return static_cast<std::int64_t>(std::time(nullptr));
 }

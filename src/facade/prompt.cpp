@@ -24,6 +24,7 @@ Prompt::Prompt(const char* label, std::uint32_t control, std::int32_t kind) {
     completedLatch_ = false;
     enabled_ = true;
     visible_ = false;
+    flagsWritten_ = false;
     apply();
 }
 
@@ -61,28 +62,16 @@ void Prompt::setMode() {
     }
 }
 
-void Prompt::apply() {
-    if (visible_) {
-        ops::setPromptEnabled(handle_, enabled_ ? 1 : 0);
-        ops::setPromptVisible(handle_, 1);
-    } else {
-        ops::setPromptEnabled(handle_, 0);
-        ops::setPromptVisible(handle_, 0);
-    }
+void Prompt::writeFlags(bool enabled, bool visible) {
+    if (!flagsWritten_ || enabled != hostEnabled_) ops::setPromptEnabled(handle_, enabled ? 1 : 0);
+    if (!flagsWritten_ || visible != hostVisible_) ops::setPromptVisible(handle_, visible ? 1 : 0);
+    hostEnabled_ = enabled;
+    hostVisible_ = visible;
+    flagsWritten_ = true;
 }
 
 void Prompt::setLabel(const std::string& label) {
     ops::setPromptLabel(handle_, literalString(label.c_str()));
-}
-
-void Prompt::show() {
-    visible_ = true;
-    apply();
-}
-
-void Prompt::hide() {
-    visible_ = false;
-    apply();
 }
 
 void Prompt::setEnabled(bool value) {

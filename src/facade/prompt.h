@@ -33,8 +33,16 @@ class Prompt {
     Prompt(const Prompt&) = delete;
     Prompt& operator=(const Prompt&) = delete;
 
-    void show();
-    void hide();
+    // Inline: every interaction hides or shows each of its prompts every frame, and mostly
+    // nothing changes.
+    void show() {
+        visible_ = true;
+        apply();
+    }
+    void hide() {
+        visible_ = false;
+        apply();
+    }
     // While hidden the value is only kept; it shows when the prompt is shown again.
     void setEnabled(bool value);
     // False without asking the host while hidden or disabled.
@@ -56,7 +64,13 @@ class Prompt {
 
   private:
     void setMode();
-    void apply();
+    // A hidden prompt is also disabled, whatever value it keeps for showing again.
+    void apply() {
+        const bool enabled = visible_ && enabled_;
+        if (flagsWritten_ && enabled == hostEnabled_ && visible_ == hostVisible_) return;
+        writeFlags(enabled, visible_);
+    }
+    void writeFlags(bool enabled, bool visible);
     bool latchedCompletion();
 
     std::int32_t handle_ = 0;
@@ -65,6 +79,11 @@ class Prompt {
     std::uint32_t control_ = 0;
     std::int32_t kind_ = 0;
     bool completedLatch_ = false;
+    // What the host holds: the game never changes a script's prompt flags by itself, so a flag
+    // is written only when it changes. Unknown until the first write after creation.
+    bool flagsWritten_ = false;
+    bool hostEnabled_ = false;
+    bool hostVisible_ = false;
 };
 
 // Shows a prompt group with its title this frame. The host reads the title when it draws the

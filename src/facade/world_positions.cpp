@@ -33,7 +33,12 @@ float clampFloat(float v, float lo, float hi) {
 }
 
 Position entityPosition(std::int32_t entity) {
-    return ops::entityCoordinates(entity, 1, 0);
+    ProcessState& p = process();
+    if (entity == 0 || entity != p.playerPed) return ops::entityCoordinates(entity, 1, 0);
+    auto& player = p.playerPosition;
+    if (!player.current() || player.value().ped != entity)
+        player.remember({entity, ops::entityCoordinates(entity, 1, 0)});
+    return player.value().at;
 }
 
 Position playerPosition() {
@@ -41,7 +46,13 @@ Position playerPosition() {
 }
 
 float distanceBetweenPositions(const Position& a, const Position& b) {
-    return ops::distanceBetweenPoints(a, b, 1);
+    // What the host answers, worked out here: the differences in single precision, the root of
+    // their squares rounded to single precision. The square of a float is exact in double, so
+    // the host's answer comes out bit for bit, and no "within reach" edge moves.
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    const double dz = a.z - b.z;
+    return static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
 }
 
 float distanceBetweenEntities(std::int32_t a, std::int32_t b) {

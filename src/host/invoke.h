@@ -14,6 +14,9 @@ namespace rs::host {
 
 namespace detail {
 
+// Host calls so far, for the developer mode's frame-cost readout; it only ever grows (and wraps).
+inline std::uint32_t calls = 0;
+
 inline void pushSlot(std::uint64_t slot) {
     nativePush64(slot);
 }
@@ -81,10 +84,15 @@ R readResult(const std::uint64_t* slots) {
 
 } // namespace detail
 
+inline std::uint32_t callCount() {
+    return detail::calls;
+}
+
 // invoke<R>(hash, args...): R is void, bool, uint8_t, int32_t, uint32_t, float, const char* (a text
 // the host owns), HostValue, uint64_t or Position.
 template <typename R = void, typename... Args>
 R invoke(std::uint64_t hash, const Args&... args) {
+    ++detail::calls;
     nativeInit(hash);
     (detail::pushArg(args), ...);
     const std::uint64_t* slots = nativeCall();

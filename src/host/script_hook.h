@@ -40,3 +40,24 @@ RS_HOOK_IMPORT void scriptWait(HookDword milliseconds);
 RS_HOOK_IMPORT void nativeInit(std::uint64_t hash);
 RS_HOOK_IMPORT void nativePush64(std::uint64_t value);
 RS_HOOK_IMPORT std::uint64_t* nativeCall();
+
+namespace rs {
+
+// The plug-in's wait. Inside the plug-in's namespace this name hides the hook's own, so every
+// wait is counted: the world moves while the script waits, and what was read of it before a
+// wait is read again after it (host/frame_value.h).
+void scriptWait(HookDword milliseconds);
+
+namespace host {
+namespace detail {
+// Counted by scriptWait only; it only ever grows (and wraps).
+inline std::uint32_t waits = 0;
+} // namespace detail
+// Waits so far. Between two changes of it no time passes for the game. Inline: every shared
+// read of a frame asks it.
+inline std::uint32_t waitCount() {
+    return detail::waits;
+}
+} // namespace host
+
+} // namespace rs

@@ -5,6 +5,7 @@
 #include "activity/rillstone_manager.h"
 #include "core/float_text.h"
 #include "core/log_file.h"
+#include "core/platform.h"
 #include "facade/text.h"
 #include "facade/world.h"
 #include "host/ops/decorators.h"
@@ -14,6 +15,7 @@
 #include "host/ops/peds.h"
 #include "host/ops/player.h"
 #include "host/ops/propsets.h"
+#include "plugin/frame_cost.h"
 #include "plugin/process_objects.h"
 #include "plugin/reload.h"
 #include "speech/playables.h"
@@ -26,6 +28,7 @@ namespace {
 
 constexpr std::uint32_t keyF1 = 112;
 constexpr std::uint32_t keyF3 = 114;
+constexpr std::uint32_t keyF4 = 115;
 constexpr std::uint32_t keyF5 = 116;
 constexpr std::uint32_t keyK = 75;
 constexpr std::uint32_t keyN = 78;
@@ -147,6 +150,7 @@ void toggleDevTools() {
         showMessage("Debug tools ON");
         ops::setDevModeSwitch(p.playerPed, 1);
         p.devToolsEnabled = true;
+        if (!p.frameCosts) p.frameCosts = std::make_unique<FrameCosts>(platform::highResolutionFrequency());
     }
 }
 
@@ -161,6 +165,8 @@ void devToolsFrame() {
     if (released(keyX)) playTestConversation();
     if (released(keyK)) fillCradle();
     if (released(keyN)) spawnTestPed();
+    if (released(keyF4)) toggleFrameCostReadout();
+    drawFrameCostReadout();
     if (released(keyF5)) reloadDataFiles();
 }
 

@@ -3,6 +3,7 @@
 #include "activity/gold_stand_interface.h"
 #include "activity/rewards_generator.h"
 #include "activity/rillstone_manager.h"
+#include "plugin/frame_cost.h"
 
 namespace rs {
 

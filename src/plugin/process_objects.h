@@ -18,6 +18,7 @@
 
 namespace rs {
 
+class FrameCosts;
 class GoldStandInterface;
 class RewardsGenerator;
 class RillstoneManager;
@@ -42,6 +43,8 @@ struct ProcessObjects : ProcessState,
     RobberyInteraction* robbery = nullptr;
 
     std::int32_t testPropset = 0;
+    // The frame-cost readout's frames, from the first switch to the developer mode on.
+    std::unique_ptr<FrameCosts> frameCosts;
     // The developer mode's N ped, held until the next is made or the mode goes off.
     std::int32_t testPed = 0;
     // Errors escaping a frame: from its guarded block, the developer frame and the F2 check.

@@ -3,12 +3,14 @@
 #include "activity/rillstone_manager.h"
 #include "core/log_file.h"
 #include "core/named_timer.h"
+#include "core/platform.h"
 #include "data/settings.h"
 #include "facade/text.h"
 #include "host/ops/decorators.h"
 #include "host/ops/player.h"
 #include "plugin/build_objects.h"
 #include "plugin/dev_tools.h"
+#include "plugin/frame_cost.h"
 #include "plugin/load_data.h"
 #include "plugin/process_objects.h"
 #include "speech/playables.h"
@@ -53,6 +55,10 @@ bool startUp() {
 
 void runFrame() {
     ProcessObjects& p = processObjects();
+    // Timed only in the developer mode (frame_cost.h); the frame's own wait is the game's time.
+    FrameCosts* costs = p.devToolsEnabled ? p.frameCosts.get() : nullptr;
+    const std::uint64_t startCount = costs != nullptr ? platform::highResolutionCount() : 0;
+    const std::uint32_t startCalls = host::callCount();
     p.playerPed = readPlayerPed();
     p.frameTexts.beginFrame();
     // A bad value in the data throws on every frame it is read: each report logs and shows a
@@ -78,6 +84,8 @@ void runFrame() {
     } catch (const std::exception& error) {
         p.devToggleErrors.report(fatalNotice(error));
     }
+    if (costs != nullptr)
+        costs->add(platform::highResolutionCount() - startCount, host::callCount() - startCalls);
     scriptWait(0);
 }
 

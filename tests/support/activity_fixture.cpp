@@ -158,6 +158,13 @@ void ActivityTest::standByPan() {
     placePlayer(Position{pan.x + 1.0f, pan.y, station().standPosition().z});
 }
 
+void ActivityTest::readyToPan(std::int32_t spot) {
+    buildStation(spot);
+    fetchAndPourWater();
+    setBucketDown();
+    standByPan();
+}
+
 bool ActivityTest::holdingFind() {
     return tasks().holding(playerPed().handle);
 }

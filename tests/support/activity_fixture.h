@@ -79,6 +79,8 @@ class ActivityTest : public GameTest {
     void setBucketDown();
     // Stood a metre from the pan, with empty hands.
     void standByPan();
+    // A station at the spot with its cradle loaded, the bucket put down and the player by the pan.
+    void readyToPan(std::int32_t spot);
     // The pan picked up (first batch) or walked to again (later ones), swept with the sweep control
     // held, until the find is held up; false when it never is.
     bool panUntilFind(bool pickUp);

@@ -106,6 +106,25 @@ rs::RobberyInteraction& RobberyTest::robbery() {
     return *rs::processObjects().robbery;
 }
 
+void RobberyTest::readyWithPanInHand() {
+    start(true);
+    buildStation();
+    givePlayer(5000, 1);
+    holdPan();
+    game->runFrames(1);
+}
+
+void RobberyTest::holdUp() {
+    startRobberyNow();
+    ASSERT_TRUE(runUntilState(State::WaitingForPanDown, 30000));
+    putPanDown();
+    ASSERT_TRUE(runUntilState(State::WaitingForSurrender, 10000));
+}
+
+bool RobberyTest::runUntilIdleAgain(std::uint32_t maxMs) {
+    return game->runUntil([&] { return state() == State::Idle && robbery().robbers().empty(); }, maxMs);
+}
+
 bool RobberyTest::runUntilState(State wanted, std::uint32_t maxMs) {
     return game->runUntil([&] { return robbery().state() == wanted; }, maxMs);
 }

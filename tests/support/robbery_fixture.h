@@ -36,6 +36,13 @@ class RobberyTest : public GameTest {
     // With the developer mode on and the pan in hand: the Z key.
     void startRobberyNow();
 
+    // The developer mode on, a station at spot 10, $50.00 and a nugget, the pan in hand.
+    void readyWithPanInHand();
+    // Z, the pan put down when told: until the surrender prompt's countdown runs.
+    void holdUp();
+    // Until the robbery is over and its robbers let go.
+    bool runUntilIdleAgain(std::uint32_t maxMs = 30000);
+
     rs::RobberyInteraction& robbery();
     std::int32_t state() { return robbery().state(); }
     bool runUntilState(State state, std::uint32_t maxMs = 60000);

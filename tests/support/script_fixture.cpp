@@ -39,7 +39,7 @@ void scriptEntry() {
             runner->running = false;
             runner->done = true;
         }
-        scriptWait(0);
+        rs::scriptWait(0);
     }
 }
 
