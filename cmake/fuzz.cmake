@@ -41,14 +41,23 @@ foreach(name IN LISTS RILLSTONE_FUZZ_TARGETS)
   set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 120 LABELS fuzz)
 endforeach()
 
+# The game targets keep the plug-in's log in memory (fuzz/memory_log_file.cpp): the plug-in and
+# the simulated game without the log's file, compiled once for both.
+set(RILLSTONE_FUZZ_LOG_FILE ${CMAKE_SOURCE_DIR}/src/core/log_file.cpp)
+set(RILLSTONE_FUZZ_GAME_EXTRA ${RILLSTONE_FUZZ_DIR}/fuzz_support.cpp ${RILLSTONE_FUZZ_DIR}/memory_log_file.cpp)
+add_library(rillstone_game_memory_log STATIC
+            $<FILTER:$<TARGET_OBJECTS:rillstone_plugin>,EXCLUDE,/log_file\.cpp\.o$>
+            $<TARGET_OBJECTS:rillstone_sim>)
+target_include_directories(rillstone_game_memory_log PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
 foreach(name IN LISTS RILLSTONE_FUZZ_GAME_TARGETS)
   set(exe rillstone_fuzz_${name}_replay)
   add_executable(${exe} ${RILLSTONE_FUZZ_DIR}/${name}_fuzz.cpp ${RILLSTONE_FUZZ_DIR}/replay_main.cpp
-                        ${RILLSTONE_FUZZ_DIR}/fuzz_support.cpp)
-  target_include_directories(${exe} PRIVATE ${RILLSTONE_FUZZ_DIR})
-  target_link_libraries(${exe} PRIVATE -Wl,--whole-archive rillstone_game -Wl,--no-whole-archive Threads::Threads)
+                        ${RILLSTONE_FUZZ_GAME_EXTRA})
+  target_include_directories(${exe} PRIVATE ${RILLSTONE_FUZZ_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${exe} PRIVATE -Wl,--whole-archive rillstone_game_memory_log -Wl,--no-whole-archive
+                                       Threads::Threads)
   add_test(NAME fuzz_${name}
-           COMMAND ${exe} --mutations 1000 ${RILLSTONE_FUZZ_DIR}/corpus/${name}
+           COMMAND ${exe} --mutations 5000 ${RILLSTONE_FUZZ_DIR}/corpus/${name}
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 120 LABELS fuzz)
 endforeach()
@@ -87,19 +96,27 @@ if(RILLSTONE_FUZZ)
     list(APPEND fuzzers ${exe})
   endforeach()
   if(RILLSTONE_FUZZ_GAME_TARGETS)
-    add_library(rillstone_game_instrumented STATIC ${RILLSTONE_SOURCES} ${SIM_SOURCES})
+    set(game_sources ${RILLSTONE_SOURCES})
+    list(REMOVE_ITEM game_sources ${RILLSTONE_FUZZ_LOG_FILE})
+    # The simulated game is not what is fuzzed: sanitized, but without coverage feedback, which
+    # would cost most of an input's time and steer the fuzzer by the game's own branches.
+    add_library(rillstone_game_instrumented STATIC ${game_sources})
     target_include_directories(rillstone_game_instrumented PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
-    target_compile_definitions(rillstone_game_instrumented PRIVATE RS_HOOK_IMPLEMENTATION)
     target_compile_options(rillstone_game_instrumented PRIVATE ${fuzz_compile})
+    add_library(rillstone_sim_sanitized STATIC ${SIM_SOURCES})
+    target_include_directories(rillstone_sim_sanitized PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+    target_compile_definitions(rillstone_sim_sanitized PRIVATE RS_HOOK_IMPLEMENTATION)
+    target_compile_options(rillstone_sim_sanitized PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                           -fno-sanitize-recover=undefined)
   endif()
   foreach(name IN LISTS RILLSTONE_FUZZ_GAME_TARGETS)
     set(exe rillstone_fuzz_${name})
-    add_executable(${exe} ${RILLSTONE_FUZZ_DIR}/${name}_fuzz.cpp ${RILLSTONE_FUZZ_DIR}/fuzz_support.cpp)
-    target_include_directories(${exe} PRIVATE ${RILLSTONE_FUZZ_DIR})
+    add_executable(${exe} ${RILLSTONE_FUZZ_DIR}/${name}_fuzz.cpp ${RILLSTONE_FUZZ_GAME_EXTRA})
+    target_include_directories(${exe} PRIVATE ${RILLSTONE_FUZZ_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
     target_compile_options(${exe} PRIVATE ${fuzz_compile})
     target_link_options(${exe} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_libraries(${exe} PRIVATE -Wl,--whole-archive rillstone_game_instrumented -Wl,--no-whole-archive
-                                         Threads::Threads)
+    target_link_libraries(${exe} PRIVATE -Wl,--whole-archive rillstone_game_instrumented rillstone_sim_sanitized
+                                         -Wl,--no-whole-archive Threads::Threads)
     list(APPEND fuzzers ${exe})
   endforeach()
   add_custom_target(rillstone_fuzzers DEPENDS ${fuzzers})

@@ -11,6 +11,9 @@ endforeach()
 set(RILLSTONE_SOAK_SEEDS ${CMAKE_SOURCE_DIR}/tests/soak/seeds.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RILLSTONE_SOAK_SEEDS})
 if(NOT RILLSTONE_SANITIZE)
+  # Every broken build of tests/soak/breaks still applies to the sources.
+  add_test(NAME soak_breaks_apply COMMAND ${CMAKE_SOURCE_DIR}/tests/soak/breaks/check.sh)
+  set_tests_properties(soak_breaks_apply PROPERTIES TIMEOUT 60 LABELS soak)
   file(STRINGS ${RILLSTONE_SOAK_SEEDS} soak_lines REGEX "^[0-9]")
   foreach(line IN LISTS soak_lines)
     # SEED FRAMES [--option...] what it found

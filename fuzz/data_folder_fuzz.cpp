@@ -5,6 +5,7 @@
 // Input: the six files in the order start-up reads them, separated by NUL bytes. A file left
 // out at the end, or given as the one byte \x01, is missing from the folder.
 #include "fuzz_support.h"
+#include "memory_log_file.h"
 
 #include "plugin/process_objects.h"
 #include "plugin/script_main.h"
@@ -25,12 +26,14 @@ constexpr std::array<const char*, 6> fileNames = {"Settings.ini",     "Lang.dat"
                                                   "GeneralMeta.dat",  "GoldStandLocations.dat",
                                                   "RewardsTable.dat", "TutorialFlags.dat"};
 constexpr std::size_t firstRequired = 1, endRequired = 5; // the four data files start-up needs
+constexpr std::size_t tutorialFlags = 5;
 
 constexpr const char* failureNotice = "Failed to load Rillstone, please check the logs for more info.";
 constexpr std::string_view completed = "initialization completed, took: ";
 constexpr std::string_view startUpFailed = "start-up failed: ";
-// Start-up takes seven 100 ms yields and the frames between; then some frames of play.
-constexpr std::uint32_t runMs = 3000;
+// Start-up takes seven 100 ms yields and the frames between; then a few frames of play. The
+// script runs straight on the fuzzer's stack (no script thread), and its log stays in memory.
+constexpr std::uint32_t runMs = 800;
 
 std::array<std::optional<std::string_view>, fileNames.size()> splitFolder(std::string_view input) {
     std::array<std::optional<std::string_view>, fileNames.size()> files;
@@ -86,25 +89,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzz::GameFolder::Inside inside;
     const auto files = splitFolder(std::string_view(reinterpret_cast<const char*>(data), size));
     bool requiredLoad = true;
+    // What the folder holds from the input before: a mutation mostly changes one file, and the
+    // plug-in writes none but TutorialFlags.dat, which is always written anew.
+    static std::array<std::optional<std::string>, fileNames.size()> inFolder;
+    static std::array<bool, fileNames.size()> known{};
     for (std::size_t k = 0; k < fileNames.size(); ++k) {
-        if (files[k])
-            folder.write(fileNames[k], *files[k]);
-        else
-            folder.remove(fileNames[k]);
+        const bool same = known[k] && k != tutorialFlags && inFolder[k].has_value() == files[k].has_value() &&
+                          (!files[k] || *inFolder[k] == *files[k]);
+        if (!same) {
+            if (files[k])
+                folder.write(fileNames[k], *files[k]);
+            else
+                folder.remove(fileNames[k]);
+            inFolder[k] = files[k] ? std::optional<std::string>(*files[k]) : std::nullopt;
+            known[k] = true;
+        }
         if (k >= firstRequired && k < endRequired)
             requiredLoad = requiredLoad && files[k] && loads(*files[k]);
     }
-    folder.remove("Log.log");
 
     rs::resetProcess();
     std::string failure;
     {
-        sim::Game game;
+        sim::GameOptions options;
+        options.traceLimit = 0;
+        sim::Game game(options);
         game.attach(watchedEntry);
-        game.runFor(runMs);
+        game.runScriptDirect(runMs);
         FUZZ_CHECK(game.violations().empty(), "protocol violation: " + game.violations().front());
 
-        const auto messages = folder.logMessages();
+        const auto messages = fuzz::memoryLogMessages();
         bool done = false;
         for (const std::string& m : messages) {
             if (m.rfind(completed, 0) == 0) done = true;

@@ -67,7 +67,11 @@ GameFolder& GameFolder::get() {
 
 GameFolder::GameFolder() {
     std::random_device rd;
-    root_ = fs::temp_directory_path() / ("rillstone-fuzz-" + std::to_string(rd()) + std::to_string(rd()));
+    // In memory where the system has a place for it: every input rewrites the folder's files,
+    // and a disk makes each truncation wait for the device.
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    root_ = base / ("rillstone-fuzz-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(root_ / "Rillstone");
 }
 

@@ -56,11 +56,16 @@ for preset in native sanitize; do
         /^  stations/ { gsub(",", ""); st += $2; ba += $4; fi += $6; ro += $8 }
         /^  faults survived/ { faults += $3 }
         /^    / && infaults { n = $NF; $NF = ""; sub(/^ +/, ""); sub(/ +$/, ""); if (!($0 in kind)) names[++k] = $0; kind[$0] += n }
+        /^    / && incover { n = $NF; $NF = ""; sub(/^ +/, ""); sub(/ +$/, ""); if (!($0 in cover)) cnames[++c] = $0; cover[$0] += n }
         /^  faults survived/ { infaults = 1; next }
         /^  restless/ { infaults = 0 }
+        /^  coverage:/ { incover = 1; next }
+        /^  (passed|FAILED)/ { incover = 0 }
         END {
             printf "frames %d, %d s of game time; stations %d, batches %d, finds %d, robberies %d; faults survived %d\n", frames, game, st, ba, fi, ro, faults
             for (i = 1; i <= k; i++) printf "  %-34s %d\n", names[i], kind[names[i]]
+            print "coverage (states entered; log lines by kind):"
+            for (i = 1; i <= c; i++) printf "  %-80s %d\n", cnames[i], cover[cnames[i]]
         }'
 done
 if ((failed)); then

@@ -43,6 +43,7 @@ bool AutopilotTexts::readLangFile(const std::string& path) {
     } keys[] = {
         {"blips.rillstone", &AutopilotTexts::spotBlip},
         {"prompts.bucket", &AutopilotTexts::bucketBlip},
+        {"prompts.gold_pan", &AutopilotTexts::cradleBlip},
         {"prompts.create_station", &AutopilotTexts::createStation},
         {"prompts.pick_up", &AutopilotTexts::pickUp},
         {"prompts.drop", &AutopilotTexts::drop},
@@ -97,8 +98,9 @@ const char* Autopilot::phaseName(Phase phase) {
         "chasing the leader",
         "looting the robbers",
         "returning to the pan",
+        "running off",
     };
-    return phase >= FindingSpot && phase <= ReturningToPan ? names[phase] : "?";
+    return phase >= FindingSpot && phase <= RunningOff ? names[phase] : "?";
 }
 
 std::uint32_t Autopilot::draw(std::uint32_t minValue, std::uint32_t maxValue) {
@@ -159,6 +161,15 @@ void Autopilot::step(Game& game) {
         letGo();
         game.state<PlayerMotion>().stop();
         ++holdUpsMet_;
+        if (options_.robberyByChance) {
+            const int* shares = options_.robberyShares;
+            const int total = shares[0] + shares[1] + shares[2] + shares[3];
+            int pick = total > 0 ? static_cast<int>(draw(0, static_cast<std::uint32_t>(total - 1))) : 0;
+            int choice = 0;
+            while (choice < 3 && pick >= shares[choice])
+                pick -= shares[choice++];
+            options_.robbery = static_cast<RobberyChoice>(choice);
+        }
         react(game, 300, 900);
         return enter(HeldUp);
     }
@@ -204,11 +215,15 @@ void Autopilot::step(Game& game) {
     case WalkingToBucket: {
         if (entering) {
             const MapState::Blip* bucket = nearestBlip(game, texts.bucketBlip, me);
-            if (bucket == nullptr) {
+            // The map shows the bucket only while it is wanted; one standing in sight is seen.
+            const Position* seen = bucket != nullptr          ? &bucket->position
+                                   : options_.readsCradleBlip ? bucketInSight(game, me)
+                                                              : nullptr;
+            if (seen == nullptr) {
                 phaseBegun_ = false; // not on the map yet
                 return;
             }
-            bucketHome_ = bucket->position;
+            bucketHome_ = *seen;
             walkNear(bucketHome_, 0.3f);
             return;
         }
@@ -258,6 +273,7 @@ void Autopilot::step(Game& game) {
             sawActivity_ = true;
             letGo();
         } else if (sawActivity_) {
+            bucketFull_ = true;
             react(game, 300, 800);
             enter(WalkingToCradle);
         } else if (const Prompts::Shown* fill = enabledOnScreen(game, texts.fill); fill && !stale) {
@@ -293,6 +309,7 @@ void Autopilot::step(Game& game) {
             sawActivity_ = true;
             letGo();
         } else if (sawActivity_) {
+            bucketFull_ = false;
             react(game, 300, 800);
             enter(SteppingAside);
         } else if (const Prompts::Shown* pour = enabledOnScreen(game, texts.pour); pour && !stale) {
@@ -334,6 +351,7 @@ void Autopilot::step(Game& game) {
     case WalkingToPan: {
         if (entering) {
             const Entity* pan = nearestObject(game, "p_cs_miningpan01x", me);
+            if (pan == nullptr && options_.readsCradleBlip) return enter(Deciding); // fetch water
             if (pan == nullptr) return enter(Done);
             walkNear(pan->position, 0.8f);
             return;
@@ -342,6 +360,8 @@ void Autopilot::step(Game& game) {
         if (enabledOnScreen(game, texts.pickUp)) {
             react(game, 200, 600);
             enter(PickingUpPan);
+        } else if (options_.readsCradleBlip && panNotOffered(game, now)) {
+            enter(Deciding); // washed out: water first
         } else if (stale) {
             enter(WalkingToPan);
         }
@@ -376,10 +396,21 @@ void Autopilot::step(Game& game) {
             enter(KeepingFind);
             return;
         }
-        if (const Prompts::Shown* sweep = enabledOnScreen(game, texts.sweep))
+        if (const Prompts::Shown* sweep = enabledOnScreen(game, texts.sweep)) {
             holdDown(sweep->control);
-        else
+        } else {
             letGo(); // the pan is searched
+            // ...or gone from the hand without a find: the batch was cut short; or held with
+            // nothing to sweep: put back.
+            if (options_.readsCradleBlip && stale && !panHeld(game)) {
+                resume(game);
+            } else if (options_.readsCradleBlip && reached(now, phaseStartMs_ + 45000) &&
+                       !tasks.holding(world.playerHandle)) {
+                if (const Prompts::Shown* leave = onScreen(game, texts.leave))
+                    input.hold(leave->control, pressMs);
+                enter(AwaitingNextBatch);
+            }
+        }
         return;
     }
     case KeepingFind:
@@ -402,11 +433,16 @@ void Autopilot::step(Game& game) {
             enter(Sweeping);
         } else if (tasks.holding(world.playerHandle) && stale) {
             enter(KeepingFind); // the find is still in hand: the press went unseen
+        } else if (options_.readsCradleBlip && panNotOffered(game, now)) {
+            react(game, 800, 1600);
+            enter(Deciding);
         }
         return;
     }
     case Deciding:
-        if (refillsLeft_ > 0) {
+        if (bucketFull_ && world.player().weapon == weaponBucket) {
+            enter(WalkingToCradle);
+        } else if (refillsLeft_ > 0) {
             --refillsLeft_;
             enter(WalkingToBucket);
         } else {
@@ -431,8 +467,61 @@ void Autopilot::step(Game& game) {
     case ChasingLeader:
     case LootingRobbers:
     case ReturningToPan:
+    case RunningOff:
         return stepHoldUp(game, me, entering);
     }
+}
+
+bool Autopilot::panHeld(Game& game) const {
+    EntityState& world = entities(game);
+    const std::uint32_t pan = joaat("p_cs_miningpan01x");
+    for (const auto& [handle, e] : world.entities)
+        if (e.model == pan && e.attachedTo == world.playerHandle) return true;
+    return false;
+}
+
+const Position* Autopilot::bucketInSight(Game& game, const Position& me) const {
+    const std::uint32_t types[] = {joaat("WORLD_HUMAN_BUCKET_PICKUP_EMPTY"),
+                                   joaat("WORLD_HUMAN_BUCKET_PICKUP_FULL")};
+    const Position* best = nullptr;
+    for (const auto& [handle, point] : game.state<MapState>().scenarioPoints)
+        if ((point.type == types[0] || point.type == types[1]) && planeDistance(point.position, me) < 60.0f &&
+            (best == nullptr || planeDistance(point.position, me) < planeDistance(*best, me)))
+            best = &point.position;
+    return best;
+}
+
+bool Autopilot::panNotOffered(Game& game, std::uint32_t now) {
+    if (nearestBlip(game, options_.texts.cradleBlip, player(game)) != nullptr) {
+        cradleBlipGoneMs_ = 0;
+        return false;
+    }
+    // Counted from the first look without it, in this spell of looking.
+    if (cradleBlipGoneMs_ == 0 || !reached(lastPanLookMs_ + 500, now)) cradleBlipGoneMs_ = now;
+    lastPanLookMs_ = now;
+    return reached(now, cradleBlipGoneMs_ + 3000);
+}
+
+void Autopilot::resume(Game& game) {
+    if (phase_ >= HeldUp || phase_ == Done || phase_ == WalkingAway) return;
+    Input& input = game.state<Input>();
+    if (heldControl_ != 0) input.release(heldControl_);
+    heldControl_ = 0;
+    readyAtMs_ = game.clockMs();
+    EntityState& world = entities(game);
+    const Position me = player(game);
+    if (game.state<TaskState>().holding(world.playerHandle)) return enter(KeepingFind);
+    if (panHeld(game)) return enter(Sweeping);
+    if (world.player().weapon == weaponBucket) return enter(bucketFull_ ? WalkingToCradle : WalkingToWater);
+    const Entity* cradle = nearestObject(game, "p_goldcradlestand01x", me);
+    if (cradle == nullptr || planeDistance(cradle->position, me) > 200.0f) return enter(FindingSpot);
+    cradle_ = cradle->position;
+    // The pan back on its cradle: offered, or washed out (WalkingToPan tells); else water first.
+    const Entity* panObject = nearestObject(game, "p_cs_miningpan01x", cradle_);
+    if (nearestBlip(game, options_.texts.cradleBlip, me) != nullptr ||
+        (panObject != nullptr && planeDistance(panObject->position, cradle_) < 5.0f))
+        return enter(WalkingToPan);
+    enter(WalkingToBucket);
 }
 
 } // namespace sim

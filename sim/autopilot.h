@@ -31,6 +31,7 @@ class Game;
 struct AutopilotTexts {
     std::string spotBlip = "Prospecting Spot"; // blips.rillstone
     std::string bucketBlip = "Bucket";         // prompts.bucket
+    std::string cradleBlip = "Gold Pan";       // prompts.gold_pan
     std::string createStation = "Set Up Prospecting Station";
     std::string pickUp = "Pick Up";
     std::string drop = "Set Down";
@@ -52,6 +53,8 @@ struct AutopilotTexts {
 enum class RobberyChoice : int {
     Surrender = 0, // hands up, then after the one who took the goods
     Fight = 1,     // a revolver drawn before the countdown runs out
+    Resist = 2,    // no surrender: aims at the leader bare-handed, then fights back once shot at
+    RunOff = 3,    // runs far from the robbers, then back to the pan
 };
 
 struct AutopilotOptions {
@@ -59,6 +62,14 @@ struct AutopilotOptions {
     int refills = 0; // times the bucket is fetched again once the cradle is washed out
     RobberyChoice robbery = RobberyChoice::Surrender;
     bool summonBandits = false; // F2, then Z in the first batch (needs "DevTools" 1)
+    // Each hold-up's choice drawn afresh: surrender, fight, resist or run off, in these shares
+    // (out of their sum); a robber down is looted lootPercent times in 100.
+    bool robberyByChance = false;
+    int robberyShares[4] = {50, 20, 15, 15};
+    int lootPercent = 100;
+    // The washed-out cradle read from the map: its blip is shown only while the pan is offered
+    // (the out-of-material tutorial shows only the first time).
+    bool readsCradleBlip = false;
     AutopilotTexts texts;
 };
 
@@ -94,6 +105,7 @@ class Autopilot {
         ChasingLeader = 24,  // runs after him, and shoots him down once within range
         LootingRobbers = 25, // walks up to each robber shot down and loots him
         ReturningToPan = 26, // back to the station's pan, or on to deciding when it is not offered
+        RunningOff = 27,     // away from the robbers, then back to the pan
     };
 
     explicit Autopilot(AutopilotOptions options = {});
@@ -113,6 +125,10 @@ class Autopilot {
         options_.robbery = choice;
         options_.summonBandits = summon;
     }
+    // After the player was taken off the task (a walk elsewhere, the bucket knocked away, a
+    // fault): picks the task up again from what the player sees, as a player coming back does.
+    // A hold-up under way goes on as it was.
+    void resume(Game& game);
 
   private:
     void enter(Phase next);
@@ -127,6 +143,11 @@ class Autopilot {
     // What the player does about bandits, if anything: the hold-up phases.
     void stepHoldUp(Game& game, const Position& me, bool entering);
     bool aimAndShoot(Game& game, std::int32_t ped);
+    // The cradle's blip has been off the map for a few seconds: the pan is not offered.
+    bool panNotOffered(Game& game, std::uint32_t now);
+    bool panHeld(Game& game) const;
+    // Where a bucket stands within sight, or null.
+    const Position* bucketInSight(Game& game, const Position& me) const;
 
     AutopilotOptions options_;
     std::mt19937 random_;
@@ -154,6 +175,8 @@ class Autopilot {
     std::int32_t aimedAt_ = 0;
     std::vector<std::int32_t> toLoot_; // nearest first
     int holdUpsMet_ = 0;
+    bool bucketFull_ = false; // filled and not poured yet
+    std::uint32_t cradleBlipGoneMs_ = 0, lastPanLookMs_ = 0;
 };
 
 } // namespace sim

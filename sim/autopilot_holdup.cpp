@@ -27,6 +27,7 @@ constexpr float closeRange = 3.5f;             // the one who comes this close d
 constexpr float runningOffRange = 6.0f;        // ...and has run off once this far again
 constexpr float shootingRange = 30.0f;
 constexpr float lootReach = 2.0f;
+constexpr float runOffDistance = 220.0f;    // beyond the getaway's 200 m
 constexpr std::uint32_t noPromptMs = 30000; // a hold-up without the surrender prompt this long
 constexpr std::uint32_t noFightMs = 15000;  // robbers who hold back this long are shot anyway
 
@@ -107,6 +108,7 @@ void Autopilot::stepHoldUp(Game& game, const Position& me, bool entering) {
         return best;
     };
     const auto fightBack = [&] {
+        peds(game).playerAiming = false;
         if (!armed()) playerDrawWeapon(game, revolver);
         react(game, 200, 500);
         enter(FightingBack);
@@ -115,6 +117,7 @@ void Autopilot::stepHoldUp(Game& game, const Position& me, bool entering) {
         toLoot_.clear();
         for (const std::int32_t ped : robbers_)
             if (world.exists(ped) && down(game, ped)) toLoot_.push_back(ped);
+        if (draw(0, 99) >= static_cast<std::uint32_t>(options_.lootPercent)) toLoot_.clear(); // left lying
         std::sort(toLoot_.begin(), toLoot_.end(), [&](std::int32_t a, std::int32_t b) {
             return planeDistance(world.positionOf(*world.find(a)), me) <
                    planeDistance(world.positionOf(*world.find(b)), me);
@@ -123,8 +126,30 @@ void Autopilot::stepHoldUp(Game& game, const Position& me, bool entering) {
         enter(LootingRobbers);
     };
 
+    const auto runOff = [&] {
+        // Straight away from the robbers, as far as a getaway takes them.
+        const std::int32_t nearest = nearestOf([](std::int32_t) { return true; });
+        const Position from = nearest != 0 ? world.positionOf(*world.find(nearest)) : stand_;
+        const Position away = along(me, from, -runOffDistance);
+        motion.walkTo(away.x, away.y, runSpeed);
+        enter(RunningOff);
+    };
+
     switch (phase_) {
     case HeldUp:
+        if (options_.robbery == RobberyChoice::RunOff) return runOff();
+        if (options_.robbery == RobberyChoice::Resist) {
+            // Squares up to them bare-handed instead of surrendering; fights once shot at.
+            if (nearestOf([&](std::int32_t p) { return fightsPlayer(game, p); }) != 0 ||
+                reached(now, phaseStartMs_ + noPromptMs))
+                return fightBack();
+            if (enabledOnScreen(game, options_.texts.surrender)) {
+                PedWorld& w = peds(game);
+                w.playerAiming = true;
+                w.playerAimedAt = nearestOf([](std::int32_t) { return true; });
+            }
+            return;
+        }
         if (options_.robbery == RobberyChoice::Surrender) {
             if (enabledOnScreen(game, options_.texts.surrender)) {
                 react(game, 400, 1000);
@@ -189,6 +214,7 @@ void Autopilot::stepHoldUp(Game& game, const Position& me, bool entering) {
         if (down(game, leader_)) {
             motion.stop();
             toLoot_.assign(1, leader_);
+            if (draw(0, 99) >= static_cast<std::uint32_t>(options_.lootPercent)) toLoot_.clear();
             react(game, 600, 1200);
             return enter(LootingRobbers);
         }
@@ -254,6 +280,10 @@ void Autopilot::stepHoldUp(Game& game, const Position& me, bool entering) {
         if (reached(now, phaseStartMs_ + 20000)) enter(Deciding);
         return;
     }
+    case RunningOff:
+        if (motion.moving()) return;
+        react(game, 1000, 3000);
+        return enter(ReturningToPan);
     default:
         return;
     }

@@ -108,9 +108,41 @@ void respawnPlayer(Game& game) {
     record(game, "the player respawns as " + std::to_string(world.playerHandle));
 }
 
+void removePed(Game& game) {
+    const std::vector<std::int32_t> script = scriptPeds(game);
+    if (script.empty() || !faults(game).strikes(FaultKind::PedRemoved)) return;
+    const std::int32_t ped = script[faults(game).below(static_cast<std::uint32_t>(script.size()))];
+    record(game, "ped " + std::to_string(ped) + " is removed");
+    forgetHeld(game, ped);
+    if (game.state<TaskState>().activityOf(ped) != nullptr) endActivity(game, ped, "removed");
+    entities(game).remove(ped);
+}
+
+void failCreations(Game& game) {
+    Faults& f = faults(game);
+    if (static_cast<std::int32_t>(game.clockMs() - f.creationsFailUntilMs) < 0) return;
+    if (!f.strikes(FaultKind::CreationsFail)) return;
+    f.creationsFailUntilMs = game.clockMs() + f.creationsFailMs;
+    record(game, "every creation fails for " + std::to_string(f.creationsFailMs) + " ms");
+}
+
+void teleportPlayer(Game& game) {
+    Faults& f = faults(game);
+    if (f.playerDead || !f.strikes(FaultKind::PlayerTeleported)) return;
+    game.state<PlayerMotion>().stop();
+    const Position spot = Rivers::spotStand(1 + static_cast<int>(f.below(14)));
+    const float away = 20.0f + static_cast<float>(f.below(300));
+    const Position off = rotateByHeading(Position{0.0f, away, 0.0f}, static_cast<float>(f.below(360)));
+    entities(game).placePlayerOnGround(spot.x + off.x, spot.y + off.y, static_cast<float>(f.below(360)));
+    record(game, "the player is teleported");
+}
+
 void strikeWorld(Game& game) {
     if (!faults(game).any() && !faults(game).playerDead) return;
     vanishEntity(game);
+    removePed(game);
+    failCreations(game);
+    teleportPlayer(game);
     vanishPropset(game);
     killRobber(game);
     killPlayer(game);
@@ -156,6 +188,12 @@ const char* faultName(FaultKind kind) {
         return "zero ped";
     case FaultKind::SpeakerNeverSilent:
         return "speaker never silent";
+    case FaultKind::PedRemoved:
+        return "ped removed";
+    case FaultKind::CreationsFail:
+        return "every creation fails (for a while)";
+    case FaultKind::PlayerTeleported:
+        return "player teleported";
     }
     return "?";
 }
@@ -204,7 +242,10 @@ Faults& faults(Game& game) {
 }
 
 bool zeroHandleStrikes(Game& game) {
-    return faults(game).strikes(FaultKind::ZeroHandle);
+    Faults& f = faults(game);
+    if (f.creationsFailUntilMs != 0 && static_cast<std::int32_t>(game.clockMs() - f.creationsFailUntilMs) < 0)
+        return true;
+    return f.strikes(FaultKind::ZeroHandle);
 }
 
 bool inventoryRefusalStrikes(Game& game) {

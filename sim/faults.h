@@ -23,6 +23,11 @@
 //   ZeroPed             each creation of a ped: the host makes nothing and answers 0 (ZeroHandle
 //                       strikes every kind of creation alike)
 //   SpeakerNeverSilent  each line spoken: its speaker never falls silent again
+//   PedRemoved          each world frame with peds of the script's: one is removed from the
+//                       world (not killed: it is simply gone)
+//   CreationsFail       each world frame: for creationsFailMs every creation answers 0
+//   PlayerTeleported    each world frame with the player alive: the player is put down 20 to
+//                       320 m from a random spot, under the same handle
 //
 // Besides the probabilities, force(kind, n) makes the next n opportunities of a kind strike
 // whatever its probability: a test or a scenario's way of placing one fault exactly.
@@ -58,8 +63,11 @@ enum class FaultKind {
     ModelNeverLoads,
     ZeroPed,
     SpeakerNeverSilent,
+    PedRemoved,
+    CreationsFail,
+    PlayerTeleported,
 };
-inline constexpr std::size_t faultKindCount = 16;
+inline constexpr std::size_t faultKindCount = 19;
 
 const char* faultName(FaultKind kind);
 // The kind of that name (as faultName gives it); false for none.
@@ -74,6 +82,8 @@ struct Faults {
     std::uint32_t slowLoadMs = 3000; // within the plug-in's 5 s for a model
     std::uint32_t stallMs = 60000;
     std::uint32_t respawnMs = 6000;
+    std::uint32_t creationsFailMs = 10000;
+    std::uint32_t creationsFailUntilMs = 0; // while CreationsFail lasts
 
     // While set, the host's game clock answers this and stands still (the world's own clock
     // goes on): a paused or broken clock, which no wait of the plug-in's may rely on.

@@ -1,6 +1,7 @@
 #include "sim/game.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <sstream>
 
@@ -104,6 +105,11 @@ Game::~Game() {
     currentGame = nullptr;
 }
 
+std::size_t Game::nextStateSlot() {
+    static std::atomic<std::size_t> slots{0};
+    return slots++;
+}
+
 Game* Game::current() {
     return currentGame;
 }
@@ -118,7 +124,7 @@ void Game::detach() {
 }
 
 bool Game::scriptFinished() const {
-    return fibre_ && fibre_->finished();
+    return directFinished_ || (fibre_ && fibre_->finished());
 }
 
 std::int64_t Game::calendarSeconds() const {
@@ -152,6 +158,22 @@ bool Game::runUntil(const std::function<bool()>& done, std::uint32_t maxMs) {
         if (done()) return true;
     }
     return done();
+}
+
+void Game::runScriptDirect(std::uint32_t ms, const std::function<bool()>& afterFrame) {
+    if (scriptEntry_ == nullptr || terminating_ || fibre_ || directFinished_) return;
+    direct_ = true;
+    directEndMs_ = clockMs_ + ms;
+    afterFrame_ = afterFrame ? &afterFrame : nullptr;
+    // The script may swallow the tear-down on its way out: returning after it is no finish.
+    try {
+        scriptEntry_();
+    } catch (const ScriptTerminated&) {
+    }
+    directFinished_ = !terminating_;
+    direct_ = false;
+    afterFrame_ = nullptr;
+    terminating_ = true;
 }
 
 void Game::advanceWorld(std::uint32_t waitMs) {
@@ -208,12 +230,14 @@ void Game::violation(std::string message) {
     std::fprintf(stderr, "sim: PROTOCOL VIOLATION: %s\n%s", message.c_str(), traceText(20).c_str());
     violations_.push_back(std::move(message));
     terminating_ = true;
+    if (direct_ && !offScript_) throw ScriptTerminated{};
 #if !defined(_WIN32)
     if (fibre_ && fibre_->onScript()) throw ScriptTerminated{};
 #endif
 }
 
 void Game::requireScriptFibre(const char* what) {
+    if (direct_ && offScript_) violation(std::string(what) + " called outside the script");
     if (fibre_ && !fibre_->onScript()) violation(std::string(what) + " called outside the script fibre");
 }
 
@@ -240,6 +264,22 @@ void Game::hookKeyboardUnregister(HookKeyboardHandler handler) {
 }
 
 void Game::hookScriptWait(std::uint32_t ms) {
+    if (direct_) {
+        if (offScript_) return violation("scriptWait called outside the script");
+        if (callOpen_) violation("scriptWait inside an unfinished host call");
+        advanceWorld(ms);
+        bool goOn = true;
+        if (afterFrame_ != nullptr && !terminating_) {
+            offScript_ = true;
+            goOn = (*afterFrame_)();
+            offScript_ = false;
+        }
+        if (!goOn || terminating_ || static_cast<std::int32_t>(clockMs_ - directEndMs_) >= 0) {
+            terminating_ = true;
+            throw ScriptTerminated{};
+        }
+        return;
+    }
     if (!fibre_ || !fibre_->onScript()) {
         violation("scriptWait called outside the script fibre");
         return;

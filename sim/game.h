@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 namespace sim {
@@ -74,6 +73,13 @@ class Game {
     void runFor(std::uint32_t ms);
     // Runs frames until done() holds (checked after each) or maxMs of game time pass.
     bool runUntil(const std::function<bool()>& done, std::uint32_t maxMs);
+    // Runs the registered script on the caller's own stack, without a fibre: each scriptWait
+    // advances the world by its wait right there, then calls afterFrame (when given) off the
+    // script, as a driver's code between two runFrame calls; once ms of game time have passed,
+    // or afterFrame answers false, the script is torn down (ScriptTerminated thrown out of its
+    // wait). A host call from afterFrame is a protocol violation. Once run, a script is never
+    // resumed by runFrame.
+    void runScriptDirect(std::uint32_t ms, const std::function<bool()>& afterFrame = {});
 
     std::uint32_t clockMs() const { return clockMs_; }
     std::uint32_t frameNumber() const { return frame_; }
@@ -99,17 +105,15 @@ class Game {
     const std::vector<std::string>& violations() const { return violations_; }
     void violation(std::string message);
 
-    // World state of one domain, created on first use.
+    // World state of one domain, created on first use. Each domain type has a slot of its own
+    // in every game: asked for hundreds of times a frame, it is found by index, not by name.
     template <typename T>
     T& state() {
-        auto it = states_.find(std::type_index(typeid(T)));
-        if (it == states_.end()) {
-            auto holder = std::make_unique<Holder<T>>();
-            T* raw = &holder->value;
-            states_.emplace(std::type_index(typeid(T)), std::move(holder));
-            return *raw;
-        }
-        return static_cast<Holder<T>*>(it->second.get())->value;
+        static const std::size_t slot = nextStateSlot();
+        if (slot >= states_.size()) states_.resize(slot + 1);
+        std::unique_ptr<HolderBase>& holder = states_[slot];
+        if (!holder) holder = std::make_unique<Holder<T>>();
+        return static_cast<Holder<T>*>(holder.get())->value;
     }
 
     // The eight hook functions land here.
@@ -131,6 +135,7 @@ class Game {
         T value;
     };
 
+    static std::size_t nextStateSlot();
     void advanceWorld(std::uint32_t waitMs);
     void requireScriptFibre(const char* what);
 
@@ -142,6 +147,11 @@ class Game {
     HookKeyboardHandler keyboard_ = nullptr;
     std::unique_ptr<ScriptFibre> fibre_;
     bool terminating_ = false;
+    bool direct_ = false;    // the script runs inside runScriptDirect
+    bool offScript_ = false; // ...and the driver's afterFrame is running
+    const std::function<bool()>* afterFrame_ = nullptr;
+    bool directFinished_ = false;
+    std::uint32_t directEndMs_ = 0;
 
     bool callOpen_ = false;
     std::uint64_t callHash_ = 0;
@@ -151,7 +161,7 @@ class Game {
     std::deque<TraceEntry> trace_;
     std::vector<std::string> violations_;
     std::multimap<std::uint32_t, std::function<void(Game&)>> scheduled_;
-    std::map<std::type_index, std::unique_ptr<HolderBase>> states_;
+    std::vector<std::unique_ptr<HolderBase>> states_;
 };
 
 } // namespace sim

@@ -466,6 +466,23 @@ TEST_F(BucketTest, APickUpAtAStationThatWentIsOfferedAgainAtTheNext) {
     EXPECT_EQ(bucketState(), rs::BucketInteraction::Carrying);
 }
 
+TEST_F(BucketTest, ABucketThatReachesTheHandAfterItsStationWentIsCarriedAtTheNext) {
+    placePlayer(bucketPointAt());
+    ASSERT_TRUE(complete(pickUpLabel, "INPUT_CONTEXT_X"));
+    ASSERT_EQ(bucketState(), rs::BucketInteraction::PickingUp);
+    ASSERT_TRUE(sim::removePropsetNow(*game, station().propset()));
+    game->runFrames(3);
+    ASSERT_FALSE(stationStands());
+    ASSERT_TRUE(runUntil([&] { return playerPed().weapon == sim::weaponBucket; }, 5000));
+
+    buildStation(12);
+    game->runFrames(3);
+    EXPECT_EQ(bucketState(), rs::BucketInteraction::Carrying);
+    EXPECT_TRUE(map().blipsNear(bucketPointAt()).empty()) << "no bucket to fetch while one is in hand";
+    EXPECT_EQ(onScreen(pickUpLabel), 0);
+    EXPECT_GE(onScreen(dropLabel), 1);
+}
+
 TEST_F(BucketTest, APickUpThatNeverPutsTheBucketInHandIsOfferedAgainAfterItsTimeOut) {
     placePlayer(bucketPointAt());
     ASSERT_TRUE(complete(pickUpLabel, "INPUT_CONTEXT_X"));

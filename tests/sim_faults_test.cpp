@@ -9,6 +9,7 @@
 #include "sim/ped_state.h"
 #include "sim/task_state.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -262,6 +263,51 @@ TEST(FaultDraws, OffDrawsNothingAndASeedRepeatsItself) {
     EXPECT_EQ(drawsA, drawsB);
     EXPECT_NE(drawsA.find('1'), std::string::npos);
     EXPECT_NE(drawsA.find('0'), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FaultsTest, ModelThatNeverLoadsStallsForTheStall) {
+    always(FaultKind::ModelNeverLoads);
+    call(requestModelOp, robberModel, 0);
+    game->runFor(faults().stallMs - 1000);
+    EXPECT_FALSE(call<bool>(modelLoadedOp, robberModel));
+    EXPECT_EQ(faults().count(FaultKind::ModelNeverLoads), 1u);
+}
+
+TEST_F(FaultsTest, RemovedPedIsGoneNotDead) {
+    const std::int32_t robber = world().addPed(robberModel, Position{3.0f, 0.0f, 100.0f}, 0.0f).handle;
+    always(FaultKind::PedRemoved);
+    game->runFrame();
+    faults().set(FaultKind::PedRemoved, 0.0);
+    EXPECT_FALSE(world().exists(robber));
+    EXPECT_TRUE(world().exists(player())) << "never the player";
+}
+
+TEST_F(FaultsTest, WhileCreationsFailEveryCreationAnswersZero) {
+    always(FaultKind::CreationsFail);
+    game->runFrame();
+    faults().set(FaultKind::CreationsFail, 0.0);
+    loadModel(cradle);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(call<std::int32_t>(createObjectOp, cradle, 1.0f, 0.0f, 100.0f, 0, 0, 1, 0, 0), 0);
+    game->runFor(faults().creationsFailMs);
+    EXPECT_NE(call<std::int32_t>(createObjectOp, cradle, 1.0f, 0.0f, 100.0f, 0, 0, 1, 0, 0), 0)
+        << "once the spell is over";
+    EXPECT_EQ(faults().count(FaultKind::CreationsFail), 1u);
+}
+
+TEST_F(FaultsTest, TeleportedPlayerIsElsewhereUnderTheSameHandle) {
+    const std::int32_t before = call<std::int32_t>(playerCharacterOp);
+    const Position was = world().positionOf(world().player());
+    always(FaultKind::PlayerTeleported);
+    game->runFrame();
+    faults().set(FaultKind::PlayerTeleported, 0.0);
+    EXPECT_EQ(call<std::int32_t>(playerCharacterOp), before);
+    const Position now = world().positionOf(world().player());
+    EXPECT_GT(std::hypot(now.x - was.x, now.y - was.y), 10.0f);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "activity/gold_stand_interface.h"
 #include "activity/gold_stand_locations.h"
+#include "data/data_files.h"
+#include "data/settings.h"
 #include "plugin/process_objects.h"
 #include "sim/autopilot.h"
 #include "sim/core_state.h"
@@ -10,6 +12,7 @@
 #include "sim/game.h"
 #include "sim/input_state.h"
 #include "sim/ped_state.h"
+#include "sim/player_conditions.h"
 #include "sim/player_motion.h"
 #include "sim/task_state.h"
 
@@ -24,8 +27,10 @@ namespace {
 // Every control the activity reads.
 constexpr const char* controls[] = {"INPUT_CONTEXT_X", "INPUT_CONTEXT_B", "INPUT_CONTEXT_A",
                                     "INPUT_CONTEXT_ACTION"};
-// F1, F2, F3, K, X, Z. Not N: the developer mode's test ped is never let go of, by design.
-constexpr std::uint32_t developerKeys[] = {112, 113, 114, 75, 88, 90};
+// F1, F3, K, X, Z; F2, which switches the mode itself, apart. Not N: the developer mode's test
+// ped is never let go of, by design.
+constexpr std::uint32_t developerKeys[] = {112, 114, 75, 88, 90};
+constexpr std::uint32_t keyF2 = 113;
 // A player who makes no headway for this long gives up and starts over: a run to a far spot takes
 // a minute or two, a sweep twenty seconds.
 std::uint32_t patience(sim::Autopilot::Phase phase) {
@@ -76,7 +81,12 @@ std::uint32_t SoakPlayer::between(std::uint32_t low, std::uint32_t high) {
 void SoakPlayer::restartPilot() {
     sim::AutopilotOptions options;
     options.seed = static_cast<std::uint32_t>(random_());
-    options.refills = static_cast<int>(between(0, 3));
+    // A player who came to pan: the cradle filled again and again before moving on, each
+    // hold-up met as it comes.
+    options.refills = static_cast<int>(between(4, 14));
+    options.robberyByChance = true;
+    options.lootPercent = 75;
+    options.readsCradleBlip = true;
     options.texts.readLangFile(langFile_);
     autopilot_ = std::make_unique<sim::Autopilot>(options);
     pilotPhase_ = -1;
@@ -84,6 +94,12 @@ void SoakPlayer::restartPilot() {
 }
 
 void SoakPlayer::step(sim::Game& game) {
+    // With "DevTools" 1 the developer mode is switched on once the game is up: half the seeds
+    // play in it.
+    if (!developerModeAsked_) {
+        developerModeAsked_ = true;
+        if (rs::dataFiles().settings->getBool("DevTools")) game.tapKey(keyF2);
+    }
     if (sim::faults(game).playerDead) {
         // Whatever was under way is forgotten; the player starts over once back.
         startOver_ = true;
@@ -107,11 +123,11 @@ void SoakPlayer::restless(sim::Game& game) {
         const std::uint32_t control = sim::joaat(controls[between(0, std::size(controls) - 1)]);
         return input.isDown(control) ? 0 : control;
     };
-    if (chance(1.0 / 900)) {
+    if (chance(1.0 / 4000)) {
         if (const std::uint32_t control = pick()) input.press(control);
         count("presses a control");
     }
-    if (chance(1.0 / 1800)) {
+    if (chance(1.0 / 8000)) {
         if (const std::uint32_t control = pick()) input.hold(control, between(100, 5000));
         count("holds a control");
     }
@@ -124,9 +140,25 @@ void SoakPlayer::restless(sim::Game& game) {
         count("walks off");
     }
     if (walkingOff_ && static_cast<std::int32_t>(now - walkingOffUntilMs_) >= 0) {
-        // The autopilot takes up where it was, as a player who comes back: on the way it was.
-        game.state<sim::PlayerMotion>() = resumeMotion_;
+        // Back to the task, from what the player finds on coming back.
+        game.state<sim::PlayerMotion>().stop();
+        autopilot_->resume(game);
         walkingOff_ = false;
+        count("comes back and resumes");
+    }
+    // Something of the game's keeps the player from starting the activity for a while.
+    if (blockedUntilMs_ == 0 && chance(1.0 / 30000)) {
+        sim::PlayerConditions& conditions = game.state<sim::PlayerConditions>();
+        if (chance(0.5))
+            conditions.busyLevel = 1;
+        else
+            conditions.indexBlocked = true;
+        blockedUntilMs_ = (now + between(2000, 30000)) | 1;
+        count("is kept from starting (busy or blocked)");
+    }
+    if (blockedUntilMs_ != 0 && static_cast<std::int32_t>(now - blockedUntilMs_) >= 0) {
+        game.state<sim::PlayerConditions>() = sim::PlayerConditions{};
+        blockedUntilMs_ = 0;
     }
     if (!armed_ && chance(1.0 / 20000)) {
         sim::playerDrawWeapon(game, sim::joaat("WEAPON_REVOLVER_CATTLEMAN"));
@@ -148,15 +180,20 @@ void SoakPlayer::restless(sim::Game& game) {
     }
     if (world.player().weapon == sim::weaponBucket && chance(1.0 / 6000)) {
         sim::knockBucketOutOfHand(game);
+        autopilot_->resume(game);
         count("has the bucket knocked away");
     }
     if (chance(1.0 / 2500)) {
         game.tapKey(developerKeys[between(0, std::size(developerKeys) - 1)]);
         count("taps a developer key");
     }
-    // With the developer mode on, Z while holding the pan brings the robbers at once: a robbery
-    // now and then, where waiting for one takes minutes of unbroken panning.
-    if (rs::process().devToolsEnabled && panInHand(game) && chance(1.0 / 1500)) {
+    if (chance(1.0 / 200000)) {
+        game.tapKey(keyF2);
+        count("switches the developer mode (F2)");
+    }
+    // With the developer mode on, Z while holding the pan brings the robbers at once; now and
+    // then only: the timed robbery is the one the soak waits for.
+    if (rs::process().devToolsEnabled && panInHand(game) && chance(1.0 / 30000)) {
         game.tapKey(keyZ);
         count("calls the robbers (Z with the pan)");
     }
@@ -231,6 +268,18 @@ void SoakPlayer::pilot(sim::Game& game) {
     if (autopilot_->done()) {
         startOver_ = true;
     } else if (game.clockMs() - pilotPhaseSinceMs_ > patience(autopilot_->phase())) {
+        // No headway: the task picked up afresh from what is in sight, and given up only when
+        // that did not help either.
+        const bool again =
+            resumedAtMs_ != 0 && game.clockMs() - resumedAtMs_ < 2 * patience(autopilot_->phase());
+        if (!again && autopilot_->phase() < sim::Autopilot::WalkingAway) {
+            ++inputs_[std::string("resumes after no headway while ") +
+                      sim::Autopilot::phaseName(autopilot_->phase())];
+            autopilot_->resume(game);
+            resumedAtMs_ = game.clockMs() | 1;
+            pilotPhase_ = -1;
+            return;
+        }
         ++inputs_[std::string("gives up while ") + sim::Autopilot::phaseName(autopilot_->phase())];
         startOver_ = true;
     }

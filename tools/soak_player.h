@@ -51,6 +51,9 @@ class SoakPlayer {
     std::uint32_t pilotPhaseSinceMs_ = 0;
     std::uint32_t pilotRuns_ = 0;
     bool startOver_ = false; // a new autopilot, once any station is left behind
+    bool developerModeAsked_ = false;
+    std::uint32_t blockedUntilMs_ = 0; // the start blocked by the game until then
+    std::uint32_t resumedAtMs_ = 0;    // the last resume after no headway
 
     std::uint32_t walkingOffUntilMs_ = 0; // the autopilot waits while the player wanders
     bool walkingOff_ = false;

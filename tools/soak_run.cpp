@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <random>
 
 namespace tool {
@@ -53,6 +54,31 @@ std::string lastLines(const std::string& text, int count) {
     return at == std::string::npos ? text : text.substr(at + 1);
 }
 
+// The log is read for its kinds of lines now and then, from where the last read stopped.
+constexpr std::uint64_t logReadEvery = 500;
+
+class AppendedText {
+  public:
+    explicit AppendedText(std::string path) : path_(std::move(path)) {}
+    std::string appended() {
+        std::ifstream in(path_, std::ios::binary);
+        if (!in) return {};
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        // Emptied since (start-up clears it): from the start again.
+        if (size < offset_) offset_ = 0;
+        in.seekg(offset_);
+        std::string text(static_cast<std::size_t>(size - offset_), '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        offset_ = size;
+        return text;
+    }
+
+  private:
+    std::string path_;
+    std::streamoff offset_ = 0;
+};
+
 } // namespace
 
 void setSoakFaults(sim::Faults& f) {
@@ -62,15 +88,22 @@ void setSoakFaults(sim::Faults& f) {
     f.set(K::PropsetVanishes, 1.0 / 60000);
     f.set(K::RobberKilled, 1.0 / 1500);
     f.set(K::PlayerKilled, 1.0 / 90000);
+    f.set(K::PedRemoved, 1.0 / 3000);
+    f.set(K::CreationsFail, 1.0 / 100000);
+    f.set(K::PlayerTeleported, 1.0 / 150000);
     // Per call.
     f.set(K::PropsetNeverLoads, 0.1);
     f.set(K::AnimNeverLoads, 0.1);
     f.set(K::ModelSlowToLoad, 0.2);
+    f.set(K::ModelNeverLoads, 0.05);
     f.set(K::InventoryRefuses, 0.1);
     f.set(K::EventDropped, 0.1);
     f.set(K::EventTwice, 0.1);
     f.set(K::ZeroHandle, 0.03);
+    f.set(K::ZeroPed, 0.1);
     f.set(K::SequenceNeverEnds, 0.05);
+    f.set(K::ScenarioNeverEnds, 0.05);
+    f.set(K::SpeakerNeverSilent, 0.1);
 }
 
 SoakResult runSoak(const SoakOptions& options) {
@@ -98,47 +131,68 @@ SoakResult runSoak(const SoakOptions& options) {
     sim::entities(game).placePlayerOnGround(spot.x + off.x, spot.y + off.y, heading);
 
     game.attach(rs::libraryEntry);
-    const bool started = game.runUntil(
-        [&] {
-            return game.scriptFinished() ||
-                   folder.log().find("initialization completed, took: ") != std::string::npos;
-        },
-        60000);
     const auto fail = [&](std::uint64_t frame, const std::string& what) {
         result.failure =
             "seed " + std::to_string(options.seed) + " frame " + std::to_string(frame) + ": " + what;
     };
-    if (!started || game.scriptFinished()) {
+
+    // The script runs straight on this stack, and everything a driver does between two frames
+    // happens in afterFrame: no script thread to hand each frame to and back.
+    const std::uint32_t startedAtMs = game.clockMs();
+    std::unique_ptr<SoakWatch> watch;
+    std::unique_ptr<SoakPlayer> player;
+    SoakHistory history;
+    std::uint64_t frame = 0;
+    AppendedText logReader((folder.root() / "Rillstone" / "Log.log").string());
+    const auto afterFrame = [&]() -> bool {
+        if (!watch) {
+            if (folder.log().find("initialization completed, took: ") == std::string::npos)
+                return game.clockMs() - startedAtMs < 60000;
+            // Faults from here on: start-up is not what is soaked.
+            if (options.faults) setSoakFaults(faults);
+            watch = std::make_unique<SoakWatch>(game);
+            player = std::make_unique<SoakPlayer>(
+                mix(options.seed, 5), (folder.root() / "Rillstone" / "Lang.dat").string(), options.restless);
+        } else {
+            ++frame;
+            if (auto failure = watch->check()) {
+                fail(frame, *failure);
+                result.logTail = lastLines(folder.log(), 40);
+                return false;
+            }
+            if (frame % logReadEvery == 0) watch->coverage().readLog(logReader.appended());
+            if (frame % trimEvery == 0) history.trim(game, *watch);
+            if (options.progressEvery != 0 && frame % options.progressEvery == 0)
+                std::fprintf(stderr, "soak seed %llu: %llu frames\n",
+                             static_cast<unsigned long long>(options.seed),
+                             static_cast<unsigned long long>(frame));
+            if (frame >= options.frames) return false;
+        }
+        player->step(game);
+        return true;
+    };
+    game.runScriptDirect(0x7FFFFFFF, afterFrame);
+    if (!watch) {
         fail(0, "start-up did not complete");
         return result;
     }
-    // Faults from here on: start-up is not what is soaked.
-    if (options.faults) setSoakFaults(faults);
-
-    SoakWatch watch(game);
-    SoakPlayer player(mix(options.seed, 5), (folder.root() / "Rillstone" / "Lang.dat").string(),
-                      options.restless);
-    SoakHistory history;
-    for (std::uint64_t frame = 1; frame <= options.frames; ++frame) {
-        player.step(game);
-        game.runFrame();
-        if (auto failure = watch.check()) {
-            fail(frame, *failure);
-            result.logTail = lastLines(folder.log(), 40);
-            break;
-        }
-        if (frame % trimEvery == 0) history.trim(game, watch);
-        if (options.progressEvery != 0 && frame % options.progressEvery == 0)
-            std::fprintf(stderr, "soak seed %llu: %llu frames\n",
-                         static_cast<unsigned long long>(options.seed),
-                         static_cast<unsigned long long>(frame));
+    // The script's end, or a protocol violation inside a host call, ends the run before the
+    // frame's checks.
+    if (result.failure.empty() && frame < options.frames) {
+        ++frame;
+        fail(frame, game.violations().empty() ? std::string("protocol: the script returned from its entry")
+                                              : "protocol: " + game.violations().front());
+        result.logTail = lastLines(folder.log(), 40);
     }
     if (options.printLog) std::fputs(folder.log().c_str(), stderr);
     if (!options.reportPath.empty()) writeSessionReport(folder.log(), options.reportPath);
     result.passed = result.failure.empty();
-    result.counts = watch.counts();
+    watch->coverage().readLog(logReader.appended());
+    result.coverage = watch->coverage().format();
+    result.counts = watch->counts();
+    result.counts.frames = frame;
     result.faults = faults.injected;
-    result.inputs = player.inputs();
+    result.inputs = player->inputs();
     result.gameMs = game.clockMs() - gameOptions.startClockMs;
     return result;
 }
@@ -170,6 +224,7 @@ std::string formatSoakResult(const SoakOptions& options, const SoakResult& r) {
                       static_cast<unsigned long long>(n));
         out += line;
     }
+    out += "  coverage:\n" + r.coverage;
     out += r.passed ? "  passed\n" : "  FAILED: " + r.failure + "\n";
     return out;
 }

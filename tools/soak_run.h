@@ -36,6 +36,7 @@ struct SoakResult {
     std::array<std::uint64_t, sim::faultKindCount> faults{};
     std::map<std::string, std::uint64_t> inputs;
     std::uint32_t gameMs = 0;
+    std::string coverage; // states entered and log lines, by kind
 };
 
 // The fault probabilities of a soak: per opportunity (sim/faults.h).

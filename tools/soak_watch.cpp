@@ -10,13 +10,17 @@
 #include "data/dict_data_file.h"
 #include "data/settings.h"
 #include "plugin/process_objects.h"
+#include "robbery/rob_player_task.h"
 #include "robbery/robbery_interaction.h"
 #include "sim/core_state.h"
+#include "sim/decorators.h"
 #include "sim/entity_state.h"
 #include "sim/game.h"
+#include "sim/input_state.h"
 #include "sim/inventory_state.h"
 #include "sim/map_state.h"
 #include "sim/ped_state.h"
+#include "sim/player_conditions.h"
 #include "sim/prompt_state.h"
 #include "sim/screen_state.h"
 #include "sim/task_state.h"
@@ -37,6 +41,8 @@ constexpr int graceFrames = 3;
 constexpr std::uint32_t graceMs = 15000;
 // After a station goes, time for what it leaves to be let go of before the objects are counted.
 constexpr std::uint32_t settleMs = 3000;
+// Longer than a test conversation lasts at most: two lines of 30 s each and their pauses.
+constexpr std::uint32_t conversationWindowLengthMs = 2 * rs::AsyncConversation::itemLimitMs + 5000;
 // After a robbery ends, time for its robbers and group to be let go of.
 constexpr std::uint32_t robberyCleanUpMs = 2000;
 constexpr const char* findItems[] = {"provision_gold_nugget", "provision_goldtooth", "provision_silvertooth"};
@@ -81,6 +87,10 @@ SoakWatch::SoakWatch(sim::Game& game) : game_(game) {
     bucketBlipName_ = text("prompts.bucket");
     cradleBlipName_ = text("prompts.gold_pan");
     watchInteractions();
+    watchCoverage();
+    startLabel_ = text("prompts.create_station");
+    surrenderLabel_ = text("prompts.surrender");
+    progressLastMs_ = lastFrameMs_ = now();
     activityLabels_ = {text("prompts.drop"),  text("prompts.fill"),  text("prompts.pour"),
                        text("prompts.sweep"), text("prompts.leave"), text("prompts.pick_up")};
 }
@@ -103,8 +113,11 @@ bool SoakWatch::robberyInProgress() const {
 
 std::optional<std::string> SoakWatch::check() {
     ++counts_.frames;
-    const Result checks[] = {checkHost(),    checkLevels(),   checkOneStation(), checkBlips(), checkPrompts(),
-                             checkRobbery(), checkPayments(), checkGrowth(),     checkStuck(), checkFatal()};
+    coverage_.step();
+    const Result checks[] = {checkHost(),    checkLevels(),  checkOneStation(), checkBlips(),
+                             checkPrompts(), checkRobbery(), checkPayments(),   checkGrowth(),
+                             checkStuck(),   checkFatal(),   checkProgress(),   checkSight(),
+                             checkGoods(),   checkWaits()};
     for (const Result& r : checks)
         if (r) return r;
     return std::nullopt;
@@ -221,7 +234,8 @@ SoakWatch::Result SoakWatch::checkRobbery() {
     if (!robbing && robbing_) robberyEndedMs_ = now();
     robbing_ = robbing;
     if (!robberyEndedMs_ || robbing) return std::nullopt;
-    if (leaderLooted_ && inventory.cashCents < cashBeforeRobbery_)
+    // Exactly: what he took comes back to the cent.
+    if (leaderLooted_ && inventory.cashCents != cashBeforeRobbery_)
         return "cash kept: the leader was looted, yet the player has " + std::to_string(inventory.cashCents) +
                " cents after the robbery against " + std::to_string(cashBeforeRobbery_) + " before";
     if (now() - *robberyEndedMs_ < robberyCleanUpMs) return std::nullopt;
@@ -296,10 +310,18 @@ LiveObjects SoakWatch::liveObjects() const {
 }
 
 SoakWatch::Result SoakWatch::checkGrowth() {
+    const std::size_t conversations = rs::playableCount();
+    conversationsFloor_ = std::min(conversationsFloor_, conversations);
+    if (now() - conversationWindowMs_ >= conversationWindowLengthMs) {
+        previousConversationsFloor_ = conversationsFloor_;
+        conversationsFloor_ = conversations;
+        conversationWindowMs_ = now();
+    }
     if (!checkpointDue_ || stationActive() || robberyInProgress()) return std::nullopt;
     if (now() - stationDownMs_ < settleMs) return std::nullopt;
     checkpointDue_ = false;
-    const LiveObjects live = liveObjects();
+    LiveObjects live = liveObjects();
+    live.conversations = std::min(conversationsFloor_, previousConversationsFloor_);
     if (!baseline_) {
         baseline_ = live;
         stationsAtBaseline_ = static_cast<int>(counts_.stations);
@@ -365,6 +387,206 @@ void SoakWatch::watchInteractions() {
              {R::Fighting, {"Fighting", 300000}},
              {R::StartingGetaway, {"StartingGetaway", 30000}}},
             [] { return true; });
+    }
+}
+
+namespace {
+
+// Fault kinds that can hold a batch up: what the station, the player or the pan is made of.
+bool holdsUpPanning(sim::FaultKind kind) {
+    using K = sim::FaultKind;
+    return kind != K::EventDropped && kind != K::EventTwice && kind != K::RobberKilled &&
+           kind != K::InventoryRefuses;
+}
+
+} // namespace
+
+SoakWatch::Result SoakWatch::checkProgress() {
+    // A player at the station who wants the pan (it is offered, or a batch is under way, and the
+    // player stays by the cradle) pans a batch within this long of such time, unless a fault
+    // that can hold it up struck or robbers came: a batch takes half a minute.
+    constexpr std::uint32_t limitMs = 5 * 60 * 1000;
+    constexpr float byTheCradle = 6.0f;
+    const std::uint32_t frameMs = now() - progressLastMs_;
+    progressLastMs_ = now();
+    const sim::Faults& faults = sim::faults(game_);
+    std::uint64_t seen = 0;
+    for (std::size_t k = 0; k < sim::faultKindCount; ++k)
+        if (holdsUpPanning(static_cast<sim::FaultKind>(k))) seen += faults.injected[k];
+    if (seen != faultsSeen_ || robberyInProgress() || faults.playerDead || counts_.batches != batchesSeen_) {
+        faultsSeen_ = seen;
+        batchesSeen_ = counts_.batches;
+        panWantedMs_ = 0;
+        return std::nullopt;
+    }
+    const rs::RillstoneManager* manager = rs::processObjects().manager.get();
+    const rs::GoldPanInteraction* pan = manager != nullptr ? manager->panInteraction() : nullptr;
+    const rs::GoldStandInterface* station = rs::processObjects().station.get();
+    if (pan == nullptr || !stationActive() || pan->state() == rs::GoldPanInteraction::WaitingForMaterial ||
+        pan->state() == rs::GoldPanInteraction::WaitingForPanObject)
+        return std::nullopt;
+    sim::EntityState& world = sim::entities(game_);
+    const Position me = world.positionOf(world.player());
+    const Position at = station->panRestPosition();
+    if (std::hypot(me.x - at.x, me.y - at.y) > byTheCradle) return std::nullopt;
+    // Wanted: the pan's pick-up or sweep offered, and its control pressed lately.
+    const sim::Prompts::FrameView& view = game_.state<sim::Prompts>().lastFrame();
+    const sim::Input& input = game_.state<sim::Input>();
+    bool offered = false;
+    for (const std::string* label : {&activityLabels_[5], &activityLabels_[3]}) {
+        const sim::Prompts::Shown* shown = label->empty() ? nullptr : view.prompt(*label);
+        if (shown == nullptr || !shown->enabled) continue;
+        offered = true;
+        if (input.isDown(shown->control)) pressedMs_ = now() | 1;
+    }
+    if (!offered || pressedMs_ == 0 || now() - pressedMs_ > 30000) return std::nullopt;
+    panWantedMs_ += frameMs;
+    if (panWantedMs_ > limitMs)
+        return "progress: the player has wanted the pan by the cradle for " +
+               std::to_string(panWantedMs_ / 1000) + " s without a batch (pan state " +
+               std::to_string(pan->state()) + "), and no fault or robbers held it up";
+    return std::nullopt;
+}
+
+SoakWatch::Result SoakWatch::checkSight() {
+    const rs::RillstoneManager* manager = rs::processObjects().manager.get();
+    if (manager == nullptr) return std::nullopt;
+    const sim::Prompts::FrameView& view = game_.state<sim::Prompts>().lastFrame();
+    const bool active = stationActive();
+    std::string wrong;
+    // The start prompt only without a station, and always at a spot's stand when nothing blocks it.
+    if (active && !startLabel_.empty() && view.shows(startLabel_))
+        wrong = "the start prompt \"" + startLabel_ + "\" is shown while a station stands";
+    sim::EntityState& world = sim::entities(game_);
+    const sim::PlayerConditions& conditions = game_.state<sim::PlayerConditions>();
+    const bool free = !active && !robberyInProgress() && !sim::faults(game_).playerDead &&
+                      conditions.busyLevel <= 0 && !conditions.indexBlocked;
+    if (wrong.empty() && free && !startLabel_.empty() && !view.shows(startLabel_)) {
+        const Position me = world.positionOf(world.player());
+        for (const std::int32_t id : rs::goldStandLocationIds()) {
+            const rs::GoldStandLocation* spot = rs::findGoldStandLocation(id);
+            // Well within the offer's reach, so that the nearest spot is this one.
+            if (spot != nullptr &&
+                std::hypot(me.x - spot->standPosition.x, me.y - spot->standPosition.y) < 2.0f)
+                wrong = "no start prompt at the stand of spot " + std::to_string(id) + " without a station";
+        }
+    }
+    // The surrender prompt only while the robbers wait for it.
+    const rs::RobberyInteraction* robbery = rs::processObjects().robbery;
+    if (wrong.empty() && robbery != nullptr && !surrenderLabel_.empty() && view.shows(surrenderLabel_) &&
+        robbery->state() != rs::RobberyInteraction::WaitingForSurrender)
+        wrong = "the surrender prompt is shown in robbery state " + std::to_string(robbery->state());
+    // The bucket's blip gone while the bucket is in hand; the cradle's only while the pan is offered.
+    const sim::MapState& map = game_.state<sim::MapState>();
+    bool bucketBlip = false, cradleBlip = false;
+    for (const auto& [handle, blip] : map.blips) {
+        bucketBlip |= blip.name == bucketBlipName_;
+        cradleBlip |= blip.name == cradleBlipName_;
+    }
+    if (wrong.empty() && bucketBlip && world.player().weapon == sim::weaponBucket)
+        wrong = "the bucket's blip is on the map while the bucket is in hand";
+    const rs::GoldPanInteraction* pan = manager->panInteraction();
+    if (wrong.empty() && cradleBlip && pan != nullptr && pan->state() != rs::GoldPanInteraction::OfferingPan)
+        wrong = "the cradle's blip is on the map in pan state " + std::to_string(pan->state());
+    if (sightOff_.lasts(!wrong.empty(), now())) return "sight: " + wrong;
+    return std::nullopt;
+}
+
+SoakWatch::Result SoakWatch::checkGoods() {
+    const rs::RobberyInteraction* robbery = rs::processObjects().robbery;
+    if (!robbing_) {
+        demandedCents_ = -1;
+        cashTaken_ = false;
+        return std::nullopt;
+    }
+    if (robbery != nullptr && robbery->robTask() != nullptr)
+        demandedCents_ = robbery->robTask()->amountCents();
+    const std::int32_t cash = game_.state<sim::InventoryState>().cashCents;
+    const std::int32_t taken = cashBeforeRobbery_ - cash;
+    // The leader carries exactly what was taken, to give it back when looted.
+    if (cashTaken_ && !leaderChecked_ && leader_ != 0) {
+        if (const auto carried = sim::decoratorValue(game_, leader_, "SH_Rillstone_loot_money")) {
+            leaderChecked_ = true;
+            if (*carried != taken)
+                return "goods: the leader carries " + std::to_string(*carried) + " cents of the " +
+                       std::to_string(taken) + " taken";
+        }
+    }
+    if (cashTaken_ || cash >= cashBeforeRobbery_) return std::nullopt;
+    cashTaken_ = true;
+    leaderChecked_ = false;
+    // Taken in whole cents, what was demanded as far as the purse holds it.
+    const std::int32_t expected = std::min(std::max(demandedCents_, 0), std::max(cashBeforeRobbery_, 0));
+    if (taken != expected)
+        return "goods: the robbers took " + std::to_string(taken) + " cents; they demanded " +
+               std::to_string(demandedCents_) + " of a purse of " + std::to_string(cashBeforeRobbery_);
+    return std::nullopt;
+}
+
+SoakWatch::Result SoakWatch::checkWaits() {
+    // The longest wait of one frame: the hold-up's turn to the leader (3 s), with room.
+    constexpr std::uint32_t longestMs = 3000 + 1000;
+    const std::uint32_t waited = now() - lastFrameMs_;
+    lastFrameMs_ = now();
+    if (waited > longestMs)
+        return "waits: one frame of the script took " + std::to_string(waited) +
+               " ms of game time, more than " + std::to_string(longestMs);
+    return std::nullopt;
+}
+
+void SoakWatch::watchCoverage() {
+    const rs::RillstoneManager* manager = rs::processObjects().manager.get();
+    if (manager == nullptr) return;
+    if (const rs::BucketInteraction* bucket = manager->bucketInteraction()) {
+        using B = rs::BucketInteraction;
+        coverage_.watch("BucketInteraction", [bucket] { return bucket->state(); },
+                        {{B::WaitingForPickUp, "WaitingForPickUp"},
+                         {B::PickingUp, "PickingUp"},
+                         {B::Carrying, "Carrying"},
+                         {B::Filling, "Filling"},
+                         {B::StartPouring, "StartPouring"},
+                         {B::Pouring, "Pouring"},
+                         {B::ResettingBucket, "ResettingBucket"}});
+    }
+    if (const rs::GoldPanInteraction* pan = manager->panInteraction()) {
+        using P = rs::GoldPanInteraction;
+        coverage_.watch("GoldPanInteraction", [pan] { return pan->state(); },
+                        {{P::WaitingForMaterial, "WaitingForMaterial"},
+                         {P::WaitingForPanObject, "WaitingForPanObject"},
+                         {P::OfferingPan, "OfferingPan"},
+                         {P::WalkingToPan, "WalkingToPan"},
+                         {P::AttachingPan, "AttachingPan"},
+                         {P::Sweeping, "Sweeping"},
+                         {P::StartingSearch, "StartingSearch"},
+                         {P::Searching, "Searching"},
+                         {P::ShowingFind, "ShowingFind"},
+                         {P::ReturningPan, "ReturningPan"}});
+    }
+    if (const rs::RobberyInteraction* robbery = rs::processObjects().robbery) {
+        using R = rs::RobberyInteraction;
+        coverage_.watch("RobberyInteraction", [robbery] { return robbery->state(); },
+                        {{R::Idle, "Idle"},
+                         {R::CreatingRobbers, "CreatingRobbers"},
+                         {R::Approaching, "Approaching"},
+                         {R::HandsUp, "HandsUp"},
+                         {R::WaitingForPanDown, "WaitingForPanDown"},
+                         {R::WaitingForSurrender, "WaitingForSurrender"},
+                         {R::Robbing, "Robbing"},
+                         {R::Fighting, "Fighting"},
+                         {R::StartingGetaway, "StartingGetaway"},
+                         {R::Getaway, "Getaway"}});
+        using T = rs::RobPlayerTask;
+        // No task between robberies reads as Done.
+        coverage_.watch(
+            "RobPlayerTask",
+            [robbery] { return robbery->robTask() != nullptr ? robbery->robTask()->state() : T::Done; },
+            {{T::Begin, "Begin"},
+             {T::Pause, "Pause"},
+             {T::ApproachPlayer, "ApproachPlayer"},
+             {T::AwaitHoldUp, "AwaitHoldUp"},
+             {T::TakeLoot, "TakeLoot"},
+             {T::Done, "Done"},
+             {T::Attacking, "Attacking"}});
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "sim/faults.h"
+#include "tools/soak_coverage.h"
 #include "tools/soak_stuck.h"
 
 #include <array>
@@ -44,6 +45,7 @@ class SoakWatch {
     std::optional<std::string> check();
 
     const SoakCounts& counts() const { return counts_; }
+    SoakCoverage& coverage() { return coverage_; }
     // The game's item changes and message lines, all read, have been dropped.
     void historyTrimmed() {
         itemChangesSeen_ = 0;
@@ -63,8 +65,13 @@ class SoakWatch {
     Result checkGrowth();
     Result checkStuck();
     Result checkFatal();
+    Result checkProgress();
+    Result checkSight();
+    Result checkGoods();
+    Result checkWaits();
 
     void watchInteractions();
+    void watchCoverage();
     bool stationActive() const;
     bool robberyInProgress() const;
     LiveObjects liveObjects() const;
@@ -73,6 +80,7 @@ class SoakWatch {
     sim::Game& game_;
     SoakCounts counts_;
     StuckWatch stuck_;
+    SoakCoverage coverage_;
     int blipsMode_ = 1;
     std::string spotBlipName_, bucketBlipName_, cradleBlipName_;
     std::array<std::string, 6> activityLabels_;
@@ -83,13 +91,29 @@ class SoakWatch {
         std::uint32_t sinceMs = 0;
         bool lasts(bool off, std::uint32_t nowMs);
     };
-    Lasting blipsOff_, promptsOff_;
+    Lasting blipsOff_, promptsOff_, sightOff_;
+    std::string startLabel_, surrenderLabel_;
+
+    // Progress: time spent wanting the pan since the last batch, or the last fault or robbery
+    // that may hold one up.
+    std::uint64_t faultsSeen_ = 0, batchesSeen_ = 0;
+    std::uint32_t panWantedMs_ = 0, progressLastMs_ = 0, pressedMs_ = 0;
+    std::uint32_t lastFrameMs_ = 0;
+    // Goods: the cash demanded by the robbery under way.
+    std::int32_t demandedCents_ = -1;
+    bool cashTaken_ = false;
+    bool leaderChecked_ = false; // what the leader carries, once it is written
 
     bool wasActive_ = false;
     std::uint32_t stationDownMs_ = 0;
     bool checkpointDue_ = false;
     std::optional<LiveObjects> baseline_;
     int stationsAtBaseline_ = 0;
+    // The fewest conversations under way in this window of game time and the one before: a
+    // conversation ends within its items' limits (a speaker never silent holds each for 30 s),
+    // so one that outlives two windows was left behind.
+    std::size_t conversationsFloor_ = 0, previousConversationsFloor_ = 0;
+    std::uint32_t conversationWindowMs_ = 0;
 
     bool robbing_ = false;
     std::int32_t cashBeforeRobbery_ = 0;

@@ -90,6 +90,13 @@ void BucketInteraction::update() {
 }
 
 void BucketInteraction::waitForPickUp() {
+    // A pick-up cut short by its station's going can still bring the bucket into the hand: it is
+    // carried here, like a put-down that never came.
+    if (leftBucket_ == 0 && bucketInHand()) {
+        bucketObject_ = ops::objectInHand(player(), 0);
+        state_ = Carrying;
+        return;
+    }
     dropPrompt_.hide();
     fillPrompt_.hide();
     pourPrompt_.hide();

@@ -29,6 +29,8 @@ class RobPlayerTask : public AsyncPedTask {
 
     bool isFinished() const override { return state_ < 0; }
     std::int32_t state() const { return state_; }
+    // The cash demanded, in cents.
+    std::int32_t amountCents() const { return amountCents_; }
     // What was taken but could not be written on the leader: the robbery gives it back from here.
     std::optional<std::int32_t> keptMoneyCents() const { return keptMoneyCents_; }
     std::optional<std::uint32_t> keptItem() const { return keptItem_; }
