@@ -17,7 +17,8 @@ const Register entitySwitch{0xA5C38736C426FCB8, "developer entity switch", {"ib"
                             }};
 
 const Register modeOff{0x28A4BD2CEE236E19, "developer mode off", {"i"}, '-', [](Call& c) {
-                           if (c.i(0) != 5) c.game.violation("developer mode off with an argument other than 5");
+                           if (c.i(0) != 5)
+                               c.game.violation("developer mode off with an argument other than 5");
                            ++c.game.state<DeveloperSwitches>().offCalls;
                        }};
 

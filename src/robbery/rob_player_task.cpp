@@ -63,8 +63,7 @@ void RobPlayerTask::step() {
     case AwaitHoldUp:
         if (playerArmed())
             return attack("RobPlayerTask: player is armed during robbery interaction, attacking");
-        if (pedDeadOrGone(ped_))
-            state_ = Done;
+        if (pedDeadOrGone(ped_)) state_ = Done;
         // A player who surrenders stands still and never goes limp: the hold-up has its time.
         else if (ops::isRagdoll(player) || ops::gameClockMs() - holdUpStartMs_ >= holdUpMs)
             state_ = TakeLoot;
