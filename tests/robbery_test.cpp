@@ -504,6 +504,30 @@ TEST_F(TriggerTest, TheTimeHoldingThePanAddsUpAcrossBreaks) {
     EXPECT_NE(state(), State::Idle);
 }
 
+// A demand that is not a number stops the surrender before it is spoken: nothing of it repeats
+// frame after frame, and the error is logged once.
+class BadDemandTest : public RobberyTest {
+  protected:
+    void SetUp() override {
+        start(false, {{"robbery.min_cash_cents", "lots"}});
+        buildStation();
+        nextDelayMinutes(3);
+        game->runFrames(1);
+    }
+};
+
+TEST_F(BadDemandTest, SpeaksNoSurrenderAgainAndAgain) {
+    holdPan();
+    ASSERT_TRUE(runUntilState(State::WaitingForPanDown, 200000));
+    putPanDown();
+    ASSERT_TRUE(runUntilState(State::WaitingForSurrender, 10000));
+    surrender();
+    game->runFor(3000);
+    EXPECT_EQ(logCount("RobberyInteraction: player surrendered"), 0);
+    EXPECT_TRUE(linesSpokenBy(sim::entities(*game).playerHandle).empty());
+    EXPECT_EQ(logCount("Something wrong happened"), 1);
+}
+
 TEST_F(TriggerTest, ANewStationStartsTheCountAgain) {
     holdPan();
     game->runFor(150000);

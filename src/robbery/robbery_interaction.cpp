@@ -282,12 +282,14 @@ void RobberyInteraction::waitForSurrender() {
     surrenderPrompt_.show();
     const DictDataFile& meta = generalMetaFile();
     if (surrenderPrompt_.isCompleted()) {
-        speakLine(player(), "AMBUSH_PLAYER_SURRENDER", nullptr);
-        LogFile::write("RobberyInteraction: player surrendered");
+        // The amount before anything is said: a value that is not a number throws before the
+        // surrender is spoken and logged, which would otherwise happen again every frame.
         const std::int32_t amount = process().devToolsEnabled
                                         ? 100
                                         : randomInt(meta.getInt("robbery.min_cash_cents", 1500),
                                                     meta.getInt("robbery.max_cash_cents", 2000));
+        speakLine(player(), "AMBUSH_PLAYER_SURRENDER", nullptr);
+        LogFile::write("RobberyInteraction: player surrendered");
         robTask_ = std::make_unique<RobPlayerTask>(leader_, hashName("provision_gold_nugget"), amount);
         state_ = Robbing;
         return;
