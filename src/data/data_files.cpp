@@ -35,15 +35,10 @@ bool spotsReadable(const DictDataFile& file) {
 
 bool loadDataFiles() {
     DataFiles& p = dataFiles();
-    const std::pair<std::unique_ptr<DictDataFile>*, const char*> required[] = {
-        {&p.langFile, "Lang.dat"},
-        {&p.generalMetaFile, "GeneralMeta.dat"},
-        {&p.goldStandLocationsFile, "GoldStandLocations.dat"},
-        {&p.rewardsTableFile, "RewardsTable.dat"},
-    };
-    for (const auto& [slot, name] : required) {
-        if (!createAndLoad(*slot, name)) return false;
-        if (slot == &p.goldStandLocationsFile && !spotsReadable(**slot)) return false;
+    for (const RequiredDataFile& f : requiredDataFiles) {
+        std::unique_ptr<DictDataFile>& slot = p.*f.slot;
+        if (!createAndLoad(slot, f.name)) return false;
+        if (f.slot == &DataFiles::goldStandLocationsFile && !spotsReadable(*slot)) return false;
         scriptWait(100);
     }
     if (!createAndLoad(p.tutorialFlagsFile, "TutorialFlags.dat"))

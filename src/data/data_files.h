@@ -24,6 +24,18 @@ struct DataFiles {
     std::unique_ptr<DictDataFile> tutorialFlagsFile;
 };
 
+// The four files start-up cannot do without, in the order it reads them.
+struct RequiredDataFile {
+    std::unique_ptr<DictDataFile> DataFiles::*slot;
+    const char* name;
+};
+inline constexpr RequiredDataFile requiredDataFiles[] = {
+    {&DataFiles::langFile, "Lang.dat"},
+    {&DataFiles::generalMetaFile, "GeneralMeta.dat"},
+    {&DataFiles::goldStandLocationsFile, "GoldStandLocations.dat"},
+    {&DataFiles::rewardsTableFile, "RewardsTable.dat"},
+};
+
 // Defined by the top, which holds the one instance.
 DataFiles& dataFiles();
 

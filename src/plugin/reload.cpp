@@ -29,18 +29,6 @@ namespace {
 constexpr const char* refusedDuringRobbery = "Reload refused: a robbery is under way, and the robbers hold "
                                              "what they took. Press F5 again once it is over.";
 
-// The four files start-up cannot do without, in the order it reads them.
-struct FreshFile {
-    std::unique_ptr<DictDataFile> DataFiles::*slot;
-    const char* name;
-};
-constexpr FreshFile reloadedFiles[] = {
-    {&DataFiles::langFile, "Lang.dat"},
-    {&DataFiles::generalMetaFile, "GeneralMeta.dat"},
-    {&DataFiles::goldStandLocationsFile, "GoldStandLocations.dat"},
-    {&DataFiles::rewardsTableFile, "RewardsTable.dat"},
-};
-
 constexpr const char* rewardItemNames[] = {"provision_gold_nugget", "provision_goldtooth",
                                            "provision_silvertooth", "provision_pebble"};
 
@@ -62,7 +50,7 @@ std::optional<DataProblem> unreadableWeight(const DictDataFile& table) {
 // The first problem of the folder as it is now, with its files loaded into `fresh`.
 std::optional<DataProblem> loadFresh(DataFiles& fresh) {
     fresh.settings->load(dataFilePath("Settings.ini"), defaultSettings());
-    for (const FreshFile& f : reloadedFiles) {
+    for (const RequiredDataFile& f : requiredDataFiles) {
         auto& slot = fresh.*f.slot;
         slot = std::make_unique<DictDataFile>(dataFilePath(f.name));
         if (!slot->load()) return slot->loadProblem();
@@ -76,7 +64,7 @@ std::optional<DataProblem> loadFresh(DataFiles& fresh) {
 
 bool sameAsNow(const DataFiles& fresh, const DataFiles& now) {
     if (fresh.settings->values() != now.settings->values()) return false;
-    for (const FreshFile& f : reloadedFiles)
+    for (const RequiredDataFile& f : requiredDataFiles)
         if (!(now.*f.slot) || (fresh.*f.slot)->entries() != (now.*f.slot)->entries()) return false;
     return true;
 }
@@ -113,7 +101,7 @@ void reloadDataFiles() {
 
     // The old files stay alive in `fresh` until every prompt points at the new texts.
     std::swap(p.settings, fresh.settings);
-    for (const FreshFile& f : reloadedFiles)
+    for (const RequiredDataFile& f : requiredDataFiles)
         std::swap(p.*f.slot, fresh.*f.slot);
     if (p.manager) p.manager->relabelPrompts();
     if (p.robbery) p.robbery->relabelPrompts();
