@@ -33,10 +33,8 @@ std::vector<std::size_t> rewardSlotCounts(const std::vector<std::int32_t>& weigh
 }
 
 RewardsGenerator::RewardsGenerator() {
-    addItem("provision_gold_nugget", "p_goldnugget01x", "PINCH_ROD@D3_H25_InspectZ_HOLD");
-    addItem("provision_goldtooth", "s_inv_goldtooth01x", "PINCH_ROD@D2-5_H19_InspectZ_HOLD");
-    addItem("provision_silvertooth", "s_inv_silvertooth01x", "PINCH_ROD@D2-5_H19_InspectZ_HOLD");
-    addItem("provision_pebble", "P_PEBBLE01X", "PINCH_ROD@D3_H25_InspectZ_HOLD");
+    for (const RewardItemNames& names : rewardItems)
+        addItem(names.item, names.model, names.holdState);
     buildSlots();
     rollNextReward();
 }

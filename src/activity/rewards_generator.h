@@ -17,6 +17,19 @@ namespace rs {
 // later ones cut where the table ends. Negative weights count as 0; no slots when the total is 0.
 std::vector<std::size_t> rewardSlotCounts(const std::vector<std::int32_t>& weights);
 
+// The built-in items: the inventory item, the model shown in the hand and its hold state.
+struct RewardItemNames {
+    const char* item;
+    const char* model;
+    const char* holdState;
+};
+inline constexpr RewardItemNames rewardItems[] = {
+    {"provision_gold_nugget", "p_goldnugget01x", "PINCH_ROD@D3_H25_InspectZ_HOLD"},
+    {"provision_goldtooth", "s_inv_goldtooth01x", "PINCH_ROD@D2-5_H19_InspectZ_HOLD"},
+    {"provision_silvertooth", "s_inv_silvertooth01x", "PINCH_ROD@D2-5_H19_InspectZ_HOLD"},
+    {"provision_pebble", "P_PEBBLE01X", "PINCH_ROD@D3_H25_InspectZ_HOLD"},
+};
+
 class RewardsGenerator {
   public:
     static constexpr std::size_t slotCount = 100;

@@ -29,12 +29,10 @@ namespace {
 constexpr const char* refusedDuringRobbery = "Reload refused: a robbery is under way, and the robbers hold "
                                              "what they took. Press F5 again once it is over.";
 
-constexpr const char* rewardItemNames[] = {"provision_gold_nugget", "provision_goldtooth",
-                                           "provision_silvertooth", "provision_pebble"};
-
 // Every weight as the rewards generator will read it; the first that throws is the problem.
 std::optional<DataProblem> unreadableWeight(const DictDataFile& table) {
-    for (const char* name : rewardItemNames) {
+    for (const RewardItemNames& item : rewardItems) {
+        const char* name = item.item;
         const std::string key = std::to_string(static_cast<std::int32_t>(hashName(name)));
         try {
             table.getInt(key, 1);
